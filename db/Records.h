@@ -1,0 +1,109 @@
+#pragma once
+// Records of the POS tables as the station reads them. Every column is kept as text
+// (the station converts where it compares), except where a field says otherwise.
+#include <QString>
+#include <deque>
+#include <map>
+#include <vector>
+
+struct OrderDetailInfo {
+    bool fromHistory = false;  // row came from history_order_detail
+    QString order_detail_id;
+    QString order_head_id;
+    QString ready_qty;  // leading '-' stripped when read
+    QString end_time;
+    QString check_id;
+    QString menu_item_id;
+    QString order_time;
+    QString eat_type;
+    QString description;
+    QString quantity;
+    QString menu_item_name;
+    QString unit;
+    QString condiment_belong_item;
+    QString product_price;
+    QString is_send;  // decimal text of the numeric column
+    int lateMark = 0; // set by the time-out test
+};
+
+struct OrderHeadInfo {
+    bool fromHistory = false;
+    QString order_head_id;
+    QString table_name;
+    QString order_start_time;
+    QString should_amount;
+    QString customer_num;
+    QString open_employee_name;
+    QString check_name;
+    QString check_number;
+    QString kds_time;
+    double notServedQuantity = 0.0;  // accumulated by the full rebuild
+    std::vector<OrderDetailInfo> lines; // attached by the full rebuild
+};
+
+struct TableInfo {
+    int left = 0, top = 0, right = 0, bottom = 0, page = 0;  // owned by the table picker
+    QString table_id;
+    QString table_name;
+    QString seat_num;
+    QString table_status;
+    QString description;
+    QString rvc_center_id;
+    QString floor;
+    QString icon;
+    QString consumption_limit;
+    QString row_menu_printer;
+    QString party_table;
+};
+
+struct ButtonInfo;  // board/ButtonInfo.h
+
+struct RvcCenterInfo {
+    int left = 0, top = 0, right = 0, bottom = 0;  // owned by the table picker
+    QString picture;                                // owned by the table picker
+    QString rvc_center_id;
+    QString rvc_center_name;
+    QString cc_voucher_header;
+    QString consumption_limit;
+    QString row_menu_printer;
+    std::deque<TableInfo> tables;  // owned by the table picker
+};
+
+struct PrintDeviceInfo {
+    QString print_device_id;
+    QString print_device_name;
+};
+
+struct PrinterInfo {
+    int connectionType = 0;  // 0 serial, 1 parallel, other: printer by name
+    int baudRate = 0;
+    int dataBits = 0;
+    int stopBits = 0;
+    int parity = 0;
+    int flowControl = 0;
+    int paperWidth = 0;
+    int tableNumber = 0;  // print_table_number
+    QString name;         // "COM%d", "LPT%d" or printer_name
+};
+
+struct PrintClassInfo {
+    QString print_class_id;
+    QString print_class_name;
+};
+
+struct MenuItemInfo {
+    QString item_id;
+    QString item_name1;
+    QString item_name2;
+    QString price_1;
+    QString print_class;
+    QString notServedQuantity;           // "%g" text, filled by the board
+    std::vector<OrderDetailInfo> lines;  // filled by the board
+};
+
+// Containers as the board and the dialogs hold them.
+using OrderDetailList = std::deque<OrderDetailInfo>;
+using MenuItemSet = std::map<QString, MenuItemInfo>;   // keyed by item_id as text
+using OrderHeadMap = std::map<QString, OrderHeadInfo>; // keyed by order_head_id as text
+using MacroTable = std::map<QString, int>;
+using ItemNameTable = std::map<int, std::pair<QString, QString>>;
