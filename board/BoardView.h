@@ -1,0 +1,42 @@
+#pragma once
+// What the serving actions need from the board window: the areas, selection and counters
+// that live on widgets, the rebuilds, the timers and the batch quantity dialog.
+// CQuorvelDlg implements it.
+#include "board/ButtonInfo.h"
+
+class BoardView {
+public:
+    virtual ~BoardView() = default;
+
+    // Areas (ids, pages and per-page counts as the board lays them out).
+    virtual void LayoutDishGrid(ButtonList& list) = 0;
+    virtual void BuildTableButtons() = 0;
+    virtual void BuildOrderHeadButtons() = 0;
+    virtual void BuildTableDishButtons() = 0;
+    virtual void OnBnClickedDishButton(int id) = 0;
+
+    // Selection; index -1 means every button of the area; state 0, 1 or other (toggle).
+    virtual void SetTableButtonSelected(int index, int state) = 0;
+    virtual void SetTableDishButtonSelected(int index, int state) = 0;
+    // Buttons created so far in an area, and whether button i is shown pressed (nullptr-safe:
+    // false for an index that has no button).
+    virtual int tableButtonCount() const = 0;
+    virtual bool isTableButtonPressed(int index) const = 0;
+    virtual int tableDishButtonCount() const = 0;
+    virtual bool isTableDishButtonPressed(int index) const = 0;
+
+    virtual void UpdateTableSelCount() = 0;
+    virtual void UpdateTableDishSelCount() = 0;
+    // Caption of a view button (ids 1030, 1041, 1042, 1044) with text 220, 137, 138 or 140.
+    virtual void UpdataElementNum(const ButtonList& list, int buttonId, unsigned textId) = 0;
+
+    // Rebuilds and timers.
+    virtual void RefreshAllList() = 0;
+    virtual void DishesListAddAllItem() = 0;
+    virtual void startBoardTimer(int id, int milliseconds) = 0;
+    virtual void stopBoardTimer(int id) = 0;
+    virtual void focusSearchEdit() = 0;
+
+    // Opens the batch serving dialog modally; returns 1 (OK, quantity set) or 2 (Cancel).
+    virtual int askBatchQuantity(float& quantity) = 0;
+};

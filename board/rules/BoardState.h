@@ -1,0 +1,111 @@
+#pragma once
+// Everything the serving board knows, as plain data: settings it runs with, the catalogue,
+// the order lines of the last rebuild, every button list and the view/selection state.
+// The board window derives from it; the rules, builders, list operations and serving
+// actions work on it without any window.
+#include "board/ButtonInfo.h"
+#include "board/rules/TextMeasurer.h"
+#include "db/Records.h"
+#include "settings/SetingIniInfo.h"
+#include "tickets/ServingTicket.h"
+
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <deque>
+#include <functional>
+
+// The five [FONT] text sizes of config.ini.
+struct BoardFontSizes {
+    int operate = 20;
+    int dish = 20;
+    int table = 20;
+    int desk = 20;
+    int tableDish = 20;
+};
+
+struct BoardState {
+    // Settings and display flags (read once at start).
+    SetingIniInfo m_SetingIniInfo;
+    std::deque<DishAttributeEntry> m_d_DishAttributeEntry;
+    bool m_bShowItemName1 = false;
+    bool m_bShowItemName2 = false;
+    bool m_bShowQuantity = false;
+    BoardFontSizes m_fontSizes;
+
+    // Geometry: the layout size W x H and the outer window size.
+    int m_nClientWidth = 1366;
+    int m_nClientHeight = 768;
+    int m_nWindowWidth = 0;
+    int m_nWindowHeight = 0;
+    bool m_bSkin1920 = false;
+
+    int m_bDBConnected = 0;
+    bool m_bRunning = false;
+
+    // Catalogue loaded at start.
+    std::deque<QString> m_d_Condiment;
+    std::deque<PrintClassInfo> m_d_PrintClass;
+    QString m_strPrintClassList;
+
+    // Search box.
+    qint64 m_nLastEditTime = 0;
+    QString m_strSearchText;  // as SearchMenu last read it from the edit
+
+    // Data of the last rebuild.
+    OrderDetailList m_d_Order_detail;
+    OrderDetailList m_d_CondimentDetail;
+    MenuItemSet m_d_MenuItem;
+    OrderHeadMap m_OrderHeadMap;
+
+    // Button lists.
+    ButtonList m_d_DishButton;
+    ButtonList m_d_TimeOutButton;
+    ButtonList m_d_AddDishButton;
+    ButtonList m_d_TakeOutButton;
+    ButtonList m_d_ShowDishButton;
+    ButtonList m_d_TableButton;
+    ButtonList m_d_OrderHeadButton;
+    ButtonList m_d_TableDishButton;
+    ButtonList m_d_DishButtonBak;
+    ButtonList m_d_TableButtonBak;
+    ButtonList m_d_OrderHeadButtonBak;
+
+    // View, paging and selection (pages are 1-based).
+    int m_nShowType = 0;
+    int m_nDishPageCount = 1, m_nTablePageCount = 1, m_nOrderHeadPageCount = 1, m_nTableDishPageCount = 1;
+    int m_nCurrentDishPageIndex = 1, m_nCurrentTablePageIndex = 1, m_nCurrentOrderHeadPageIndex = 1,
+        m_nCurrentTableDishPageIndex = 1;
+    std::array<int, 4> m_nLastDishIndex{0, 0, 0, 0};
+    QString m_strLastDishID;
+    int m_nLastTableIndex = 0;
+    int m_bAllTableSelected = 0;
+    int m_bAllTableDishSelected = 0;
+
+    // New-dish alert.
+    int m_nMaxOrderDetailId = 0;
+
+    // Serving tickets waiting for the print worker.
+    PrintQueue m_printQueue;
+
+    // Services the window (or a test) provides.
+    std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
+    const ITextMeasurer* m_measurer = nullptr;
+    // Shows a text in the program's message box; okCancel asks a question. Returns 1 for
+    // OK, 2 for Cancel.
+    std::function<int(const QString& text, bool okCancel)> m_messageBox;
+
+    // The list of the current view (m_nShowType 0..3; anything else gives the All list).
+    ButtonList& currentViewList()
+    {
+        switch (m_nShowType) {
+        case 1: return m_d_TimeOutButton;
+        case 2: return m_d_AddDishButton;
+        case 3: return m_d_TakeOutButton;
+        default: return m_d_DishButton;
+        }
+    }
+    int& currentViewSlot() { return m_nLastDishIndex[static_cast<size_t>(m_nShowType >= 0 && m_nShowType < 4 ? m_nShowType : 0)]; }
+    // Index of the selected dish record in the current view's list.
+    int selectedDishIndex() { return currentViewSlot() + (m_nCurrentDishPageIndex - 1) * 30; }
+};
