@@ -35,7 +35,9 @@ public:
     // For failure tests: a second server of this process only, reached through the same
     // DSN. After useOwnServer() the DSN points at it; stopOwnServer() really stops it
     // (connections then fail as network errors) and startOwnServer() starts it again
-    // with the same data.
+    // with the same data. Call useOwnServer() before the process makes its first
+    // connection through the DSN: the driver manager reads odbc.ini once per process
+    // (CTest runs every TEST in a process of its own).
     void useOwnServer();
     void stopOwnServer();
     void startOwnServer();

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Sets everything up and runs the whole test suite: packages, build, a private POS database
+# server, every test under Qt's offscreen platform; the server is stopped afterwards.
+# Exits non-zero when anything fails.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${QV_BUILD_DIR:-$root/build}
+started=$(date +%s)
+
+bash "$root/scripts/setup.sh" "$build"
+
+export QV_POSDB_DIR
+QV_POSDB_DIR=$(mktemp -d /tmp/quorvel-posdb.XXXXXX)
+cleanup() { bash "$root/scripts/posdb.sh" stop --dir "$QV_POSDB_DIR" || true; }
+trap cleanup EXIT
+bash "$root/scripts/posdb.sh" start --dir "$QV_POSDB_DIR"
+# shellcheck disable=SC1091
+. "$QV_POSDB_DIR/env.sh"
+
+export QT_QPA_PLATFORM=offscreen
+jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8
+status=0
+ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600 || status=$?
+echo "test.sh: finished in $(( $(date +%s) - started )) s"
+exit $status
