@@ -1,0 +1,118 @@
+#include "tickets/TicketComposer.h"
+
+#include "app/Guard.h"
+
+#include <charconv>
+#include <string>
+
+namespace {
+// The lenient decimal conversions of the ticket fields: leading blanks skipped, an optional
+// sign, then as many characters as form a number; no number gives 0.
+std::string leadingNumberText(const QString& text)
+{
+    std::string s = text.toStdString();
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\f' || s[i] == '\v'))
+        ++i;
+    s.erase(0, i);
+    if (!s.empty() && s[0] == '+')
+        s.erase(0, 1);
+    return s;
+}
+
+double toDoubleLenient(const QString& text)
+{
+    const std::string s = leadingNumberText(text);
+    double value = 0.0;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+    (void)ptr;
+    return ec == std::errc() ? value : 0.0;
+}
+
+long long toIntLenient(const QString& text)
+{
+    const std::string s = leadingNumberText(text);
+    long long value = 0;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    (void)ptr;
+    return ec == std::errc() ? value : 0;
+}
+}  // namespace
+
+namespace qv::tickets {
+
+QString ServingDescription(const OrderDetailInfo& line, const OrderDetailList* condiments)
+{
+    QString text;
+    if (condiments) {
+        for (const OrderDetailInfo& c : *condiments) {
+            if (c.condiment_belong_item == line.order_detail_id)
+                text += c.menu_item_name + QLatin1Char(' ');
+        }
+    }
+    return text + line.description;
+}
+
+TicketItem MakeServingTicketItem(const OrderDetailInfo& line, float served, const TicketSources& sources)
+{
+    QString name2;
+    if (sources.itemNames) {
+        const auto it = sources.itemNames->find(static_cast<int>(toIntLenient(line.menu_item_id)));
+        if (it != sources.itemNames->end())
+            name2 = it->second.second;
+    }
+    const double total = toDoubleLenient(line.product_price) * static_cast<double>(served);
+
+    TicketItem item;
+    item.emplace_back(QStringLiteral("菜品名称"), line.menu_item_name);
+    item.emplace_back(QStringLiteral("菜品名称2"), name2);
+    item.emplace_back(QStringLiteral("规格"), line.unit);
+    item.emplace_back(QStringLiteral("上菜数量"), QString::asprintf("%f", static_cast<double>(served)));
+    item.emplace_back(QStringLiteral("描述"), ServingDescription(line, sources.condiments));
+    item.emplace_back(QStringLiteral("order_detail_id"), line.order_detail_id);
+    item.emplace_back(QStringLiteral("menu_item_id"), line.menu_item_id);
+    item.emplace_back(QStringLiteral("price"), line.product_price);
+    item.emplace_back(QStringLiteral("total"), QString::asprintf("%f", total));
+    return item;
+}
+
+void FillTicketHead(ServingTicket& ticket, const QString& orderHeadId, const OrderHeadMap* orders)
+{
+    ticket.serial = orderHeadId;
+    if (!orders)
+        return;
+    const auto it = orders->find(orderHeadId);
+    if (it == orders->end())
+        return;
+    const OrderHeadInfo& order = it->second;
+    ticket.tableName = order.table_name;
+    ticket.employee = order.open_employee_name;
+    ticket.guests = order.customer_num;
+    ticket.checkNumber = order.check_number;
+    ticket.checkName = order.check_name;
+}
+
+}  // namespace qv::tickets
+
+bool PrintServingDish(const OrderDetailInfo& line, float served, const TicketSources& sources,
+                      const QString& title, PrintQueue& queue)
+{
+    return QV_GUARD("CQuorvelDlg::PrintServingDish", false, [&] {
+        ServingTicket ticket;
+        qv::tickets::FillTicketHead(ticket, line.order_head_id, sources.orders);
+        ticket.items.push_back(qv::tickets::MakeServingTicketItem(line, served, sources));
+        ticket.title = title;
+        queue.push(std::move(ticket));
+        return true;
+    });
+}
+
+bool Add2OneTablePrintServingDish(const OrderDetailInfo& line, float served, const TicketSources& sources,
+                                  ServingTicket& ticket)
+{
+    return QV_GUARD("CQuorvelDlg::Add2OneTablePrintServingDish", false, [&] {
+        TicketItem item = qv::tickets::MakeServingTicketItem(line, served, sources);
+        ticket.items.push_back(std::move(item));
+        return true;
+    });
+}
