@@ -96,6 +96,9 @@ struct BoardState {
     // Shows a text in the program's message box; okCancel asks a question. Returns 1 for
     // OK, 2 for Cancel.
     std::function<int(const QString& text, bool okCancel)> m_messageBox;
+    // Language table lookup (GetText); the window sets it. Unset, the builders fall back to
+    // the built-in Simplified Chinese texts they need.
+    std::function<QString(unsigned id)> m_getText;
 
     // The list of the current view (m_nShowType 0..3; anything else gives the All list).
     ButtonList& currentViewList()

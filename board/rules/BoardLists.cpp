@@ -1,0 +1,384 @@
+#include "board/rules/BoardLists.h"
+
+#include "app/Guard.h"
+#include "app/Log.h"
+#include "board/rules/ButtonBuilders.h"
+#include "board/rules/Numbers.h"
+#include "board/rules/OrderRules.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace board {
+
+using qv::FormatG;
+using qv::ToDouble;
+using qv::ToInt;
+
+bool ServingCompletes(float served, float unserved)
+{
+    return std::fabs(served - unserved) < 0.000001f;
+}
+
+void CopyButtonList(ButtonList& from, ButtonList& to)
+{
+    QV_GUARD_VOID("CQuorvelDlg::CopyButtonList", [&] {
+        to.clear();
+        for (const ButtonInfo& record : from) {
+            ButtonInfo copy;
+            copy.id = record.id;
+            copy.captionColour = record.captionColour;
+            copy.fontHeight = record.fontHeight;
+            copy.left = record.left;
+            copy.top = record.top;
+            copy.width = record.width;
+            copy.height = record.height;
+            copy.page = record.page;
+            copy.picture = record.picture;
+            copy.selected = record.selected;
+            copy.lines = record.lines;
+            to.push_back(std::move(copy));
+        }
+        from.clear();
+    });
+}
+
+namespace {
+
+// Finds a line of an order's list by order_detail_id without scanning the list: one index
+// per order, seeded from the lines the order already holds when it is first touched.
+class OrderLineIndex {
+public:
+    // Position of the line in order.lines, or -1.
+    qsizetype find(const OrderHeadInfo& order, const QString& orderDetailId)
+    {
+        const auto& index = indexOf(order);
+        const auto it = index.find(orderDetailId);
+        return it == index.end() ? -1 : it.value();
+    }
+    void added(const OrderHeadInfo& order, const QString& orderDetailId, qsizetype position)
+    {
+        m_index[&order].insert(orderDetailId, position);
+    }
+
+private:
+    const QHash<QString, qsizetype>& indexOf(const OrderHeadInfo& order)
+    {
+        auto it = m_index.find(&order);
+        if (it == m_index.end()) {
+            QHash<QString, qsizetype> seeded;
+            for (size_t i = 0; i < order.lines.size(); ++i)
+                if (!seeded.contains(order.lines[i].order_detail_id))
+                    seeded.insert(order.lines[i].order_detail_id, static_cast<qsizetype>(i));
+            it = m_index.emplace(&order, std::move(seeded)).first;
+        }
+        return it->second;
+    }
+
+    std::unordered_map<const OrderHeadInfo*, QHash<QString, qsizetype>> m_index;
+};
+
+void attachToOrder(BoardState& state, OrderLineIndex& index, const OrderDetailInfo& line)
+{
+    const auto found = state.m_OrderHeadMap.find(line.order_head_id);
+    if (found == state.m_OrderHeadMap.end())
+        return;
+    OrderHeadInfo& order = found->second;
+    const qsizetype position = index.find(order, line.order_detail_id);
+    if (position >= 0) {
+        order.lines[static_cast<size_t>(position)] = line;
+        return;
+    }
+    order.lines.push_back(line);
+    index.added(order, line.order_detail_id, static_cast<qsizetype>(order.lines.size() - 1));
+    if (ToInt(line.menu_item_id) > 0)
+        order.notServedQuantity += ToDouble(line.quantity) - ToDouble(line.ready_qty);
+}
+
+}  // namespace
+
+void AttachLinesToDishesAndOrders(BoardState& state, const OrderDetailList& lines)
+{
+    QV_GUARD_VOID("CQuorvelDlg::DishesListAddAllItem", [&] {
+        OrderLineIndex index;
+        for (const OrderDetailInfo& line : lines) {
+            if (ToInt(line.menu_item_id) < 0) {
+                attachToOrder(state, index, line);  // marker line: its order only
+                continue;
+            }
+            if (ToInt(line.condiment_belong_item) >= 1)
+                continue;  // condiment of another line
+            const auto dish = state.m_d_MenuItem.find(line.menu_item_id);
+            if (dish == state.m_d_MenuItem.end() || !IsThisDishInPrintClass(state, dish->second.print_class))
+                continue;
+            MenuItemInfo& item = dish->second;
+            item.lines.push_back(line);
+            item.notServedQuantity =
+                FormatG(ToDouble(item.notServedQuantity) + (ToDouble(line.quantity) - ToDouble(line.ready_qty)));
+            attachToOrder(state, index, line);
+        }
+    });
+}
+
+void CreateDishButtons(BoardState& state)
+{
+    QV_GUARD_VOID("CQuorvelDlg::DishesListAddAllItem", [&] {
+        const SelectedById carry(state.m_d_ShowDishButton);
+        for (const auto& [id, dish] : state.m_d_MenuItem)
+            if (ToDouble(dish.notServedQuantity) > 0)
+                CreateOneDishImage(state, dish, &carry);
+    });
+}
+
+void CreateOrderHeadButtons(BoardState& state)
+{
+    QV_GUARD_VOID("CQuorvelDlg::DishesListAddAllItem", [&] {
+        CopyButtonList(state.m_d_OrderHeadButton, state.m_d_OrderHeadButtonBak);
+        const SelectedById carry(state.m_d_OrderHeadButtonBak);
+        for (const auto& [id, order] : state.m_OrderHeadMap)
+            if (order.notServedQuantity > kServedTolerance)
+                CreateOneOrderHeadImage(state, order, &carry);
+        state.m_bAllTableSelected = 0;
+        state.m_bAllTableDishSelected = 0;
+    });
+}
+
+void CreateTimeOutImage(BoardState& state, OrderDetailList& lines)
+{
+    QV_GUARD_VOID("CQuorvelDlg::CreateTimeOutImage", [&] {
+        state.m_d_TimeOutButton.clear();
+        for (OrderDetailInfo& line : lines)
+            if (ToInt(line.menu_item_id) >= 0 && IsOrderDetailTimeOut(state, line))
+                CreateOneTimeOutImage(state, line);
+    });
+}
+
+void CreateAddDishImage(BoardState& state)
+{
+    QV_GUARD_VOID("CQuorvelDlg::CreateAddDishImage", [&] {
+        state.m_d_AddDishButton.clear();
+        for (const auto& [id, order] : state.m_OrderHeadMap) {
+            if (!(order.notServedQuantity > kServedTolerance))
+                continue;
+            bool afterMarker = false;
+            for (const OrderDetailInfo& line : order.lines) {
+                const int menuItem = ToInt(line.menu_item_id);
+                if (menuItem == -3 || menuItem == -4)
+                    afterMarker = true;
+                else if (afterMarker && menuItem > 0)
+                    CreateOneAddDishImage(state, line);
+            }
+        }
+    });
+}
+
+void CreateTakeOutImage(BoardState& state, const OrderDetailList& lines)
+{
+    QV_GUARD_VOID("CQuorvelDlg::CreateTakeOutImage", [&] {
+        state.m_d_TakeOutButton.clear();
+        OrderDetailList takeout = lines;
+        EraseCompletedOrder(state, takeout);
+        EraseNoDishOrder(state, takeout);
+        for (const OrderDetailInfo& line : takeout)
+            if (ToInt(line.eat_type) > 0)
+                CreateOneTakeOutImage(state, line);
+    });
+}
+
+void CreateLineViews(BoardState& state)
+{
+    QV_GUARD_VOID("CQuorvelDlg::DishesListAddAllItem", [&] {
+        OrderDetailList filtered = FilteredOrderLines(state);
+        CreateTimeOutImage(state, filtered);
+        CreateAddDishImage(state);
+        CreateTakeOutImage(state, filtered);
+    });
+}
+
+void SortDishButtonByID(BoardState& state)
+{
+    QV_GUARD_VOID("CQuorvelDlg::SortDishButtonByID", [&] {
+        std::stable_sort(state.m_d_DishButton.begin(), state.m_d_DishButton.end(),
+                         [](const ButtonInfo& a, const ButtonInfo& b) { return a.id < b.id; });
+    });
+}
+
+void RebuildFromReadData(BoardState& state, const OrderDetailList& lines)
+{
+    QV_GUARD_VOID("CQuorvelDlg::DishesListAddAllItem", [&] {
+        QElapsedTimer stage;
+        stage.start();
+        CopyButtonList(state.m_d_DishButton, state.m_d_DishButtonBak);
+        QV_INFO("QuorvelDlg", "DishesListAddAllItem  tick1 = " << stage.restart());
+
+        AttachLinesToDishesAndOrders(state, lines);
+        QV_INFO("QuorvelDlg", "DishesListAddAllItem  tick5 = " << stage.restart() << " m_d_MenuItem.size = "
+                                                              << state.m_d_MenuItem.size() << " m_OrderHeadMap.size = "
+                                                              << state.m_OrderHeadMap.size());
+
+        CreateDishButtons(state);
+        QV_INFO("QuorvelDlg", "DishesListAddAllItem  tick6 = " << stage.restart() << " m_d_DishButton.size = "
+                                                              << state.m_d_DishButton.size());
+
+        CreateOrderHeadButtons(state);
+        QV_INFO("QuorvelDlg", "DishesListAddAllItem  tick8 = " << stage.restart() << " m_d_OrderHeadButton.size = "
+                                                              << state.m_d_OrderHeadButton.size());
+
+        CreateLineViews(state);
+        QV_INFO("QuorvelDlg", "DishesListAddAllItem  tick9 = "
+                                  << stage.restart() << " m_d_TimeOutButton.size = " << state.m_d_TimeOutButton.size()
+                                  << " m_d_AddDishButton.size = " << state.m_d_AddDishButton.size()
+                                  << " m_d_TakeOutButton.size = " << state.m_d_TakeOutButton.size());
+
+        SortDishButtonByID(state);
+        QV_INFO("QuorvelDlg", "DishesListAddAllItem  tick10 = " << stage.restart());
+    });
+}
+
+void RebuildFromReadData(BoardState& state)
+{
+    const OrderDetailList lines = state.m_d_Order_detail;
+    RebuildFromReadData(state, lines);
+}
+
+QString ElementNumCaption(const QString& text, int count)
+{
+    if (count <= 0)
+        return text;
+    return QStringLiteral("%1 (%2)").arg(text, QString::number(count));
+}
+
+void CreateTableDishImage(BoardState& state, const QString& dishId, const QString& orderId)
+{
+    QV_GUARD_VOID("CQuorvelDlg::CreateTableDishImage", [&] {
+        if (orderId.isEmpty())
+            return;
+        state.m_d_TableDishButton.clear();
+        const auto found = state.m_OrderHeadMap.find(orderId);
+        if (found == state.m_OrderHeadMap.end())
+            return;
+        const OrderHeadInfo& order = found->second;
+        for (const OrderDetailInfo& line : order.lines)
+            if (ToInt(line.menu_item_id) >= 0 && line.menu_item_id == dishId &&
+                GetNotServedQuantityToFloat(line) > kServedTolerance)
+                CreateOneTableDishImage(state, line, true);
+        for (const OrderDetailInfo& line : order.lines)
+            if (ToInt(line.menu_item_id) >= 0 && line.menu_item_id != dishId &&
+                GetNotServedQuantityToFloat(line) > kServedTolerance)
+                CreateOneTableDishImage(state, line, false);
+    });
+}
+
+int DishButtonWidth(const BoardState& state)
+{
+    return static_cast<int>(static_cast<long long>(state.m_nClientWidth) * 230 / 1920);
+}
+
+int OrderHeadButtonWidth(const BoardState& state)
+{
+    return static_cast<int>(static_cast<long long>(state.m_nClientWidth) * 225 / 1920);
+}
+
+void RewriteQuantityLine(const BoardState& state, ButtonInfo& record, int buttonWidth, MeasureFont font)
+{
+    QV_GUARD_VOID("CQuorvelDlg::RewriteQuantityLine", [&] {
+        for (ButtonTextLine& line : record.lines) {
+            if (line.tag != kTagQuantity)
+                continue;
+            line.text = qv::QuantityText(record.quantity);
+            line.left = buttonWidth - MeasureText(state, line.text, font) - 5;
+            return;
+        }
+    });
+}
+
+void RefreshDishAfterServing(BoardState& state, int index, ButtonList& list, bool& flag)
+{
+    QV_GUARD_VOID("CQuorvelDlg::RefreshDishAfterServing", [&] {
+        if (index < 0 || static_cast<size_t>(index) >= list.size())
+            return;
+        ButtonInfo& record = list[static_cast<size_t>(index)];
+        if (!record.remaining) {
+            list.erase(list.begin() + index);
+            state.currentViewSlot() = 0;
+            flag = false;
+            return;
+        }
+        RewriteQuantityLine(state, record, DishButtonWidth(state), MeasureFont::Dish);
+    });
+}
+
+bool ReduceButtonQuantity(BoardState& state, ButtonList& list, const QString& id, float served, bool& flag)
+{
+    return QV_GUARD("CQuorvelDlg::ReduceButtonQuantity", false, [&] {
+        const int key = ToInt(id);
+        const auto it = std::find_if(list.begin(), list.end(), [&](const ButtonInfo& r) { return r.id == key; });
+        if (it == list.end())
+            return false;
+        const double left = it->quantity - served;
+        if (left > kCoarseTolerance) {
+            it->quantity = left;
+            it->remaining = true;
+            RewriteQuantityLine(state, *it, DishButtonWidth(state), MeasureFont::Dish);
+            return true;
+        }
+        const auto position = it - list.begin();
+        list.erase(it);
+        // The record sat where the grid selection is (slot on the current page).
+        if (position == state.selectedDishIndex())
+            flag = true;
+        return true;
+    });
+}
+
+void DeleteOneFromOrder_Detail(BoardState& state, const QString& orderDetailId, float served)
+{
+    QV_GUARD_VOID("CQuorvelDlg::DeleteOneFromOrder_Detail", [&] {
+        auto& all = state.m_d_Order_detail;
+        const auto found = std::find_if(all.begin(), all.end(),
+                                        [&](const OrderDetailInfo& l) { return l.order_detail_id == orderDetailId; });
+        if (found == all.end())
+            return;
+        const double quantity = ToDouble(found->quantity);
+        const double ready = ToDouble(found->ready_qty);
+        const double unserved = quantity - ready;
+        const double s = std::fabs(static_cast<double>(served));
+        const bool rest = s < kServedTolerance;
+
+        // The three cases on one holder of the line (the dish or the order): the rest, a
+        // part that leaves something, or a part that finishes the line.
+        auto reduce = [&](std::vector<OrderDetailInfo>& lines, auto&& decrease) {
+            const auto line = std::find_if(lines.begin(), lines.end(),
+                                           [&](const OrderDetailInfo& l) { return l.order_detail_id == orderDetailId; });
+            if (line == lines.end())
+                return;
+            if (!rest && unserved - s > 0) {
+                decrease(s);
+                line->ready_qty = FormatG(ToDouble(line->ready_qty) + s);
+            } else {
+                decrease(unserved);
+                lines.erase(line);
+            }
+        };
+
+        const auto dish = state.m_d_MenuItem.find(found->menu_item_id);
+        if (dish != state.m_d_MenuItem.end()) {
+            MenuItemInfo& item = dish->second;
+            reduce(item.lines, [&](double by) { item.notServedQuantity = FormatG(ToDouble(item.notServedQuantity) - by); });
+        }
+        const auto order = state.m_OrderHeadMap.find(found->order_head_id);
+        if (order != state.m_OrderHeadMap.end()) {
+            OrderHeadInfo& head = order->second;
+            reduce(head.lines, [&](double by) { head.notServedQuantity -= by; });
+        }
+        if (!rest && quantity - ready - s > 0)
+            found->ready_qty = FormatG(ready + s);
+        else
+            all.erase(found);
+    });
+}
+
+}  // namespace board
