@@ -1,0 +1,471 @@
+#include "board/ServingActions.h"
+
+#include "app/Guard.h"
+#include "app/LanguageTable.h"
+#include "app/Log.h"
+#include "board/rules/BoardLists.h"
+#include "board/rules/Numbers.h"
+#include "board/rules/OrderRules.h"
+#include "board/rules/StaticShowShort.h"
+#include "db/DBSelect.h"
+#include "db/ProgramTables.h"
+
+#include <cmath>
+#include <iostream>
+
+namespace {
+constexpr const char* kModule = "QuorvelDlg";
+
+// A serving of s units completes a line with u unserved when they agree this closely.
+constexpr float kCompleteTolerance = 0.000001f;
+
+// View buttons and the texts of their captions.
+struct ViewButton {
+    int id;
+    unsigned textId;
+};
+constexpr ViewButton kViewButtons[4] = {{1030, 220}, {1041, 137}, {1042, 138}, {1044, 140}};
+
+constexpr int kTimeoutView = 1;
+
+float numberOf(const QString& text)
+{
+    return static_cast<float>(qv::ToDouble(text));
+}
+}  // namespace
+
+ServingActions::ServingActions(BoardState& state, BoardView& view)
+    : m_state(state), m_view(view), m_itemNames(&qv::db::itemNameTable())
+{
+}
+
+// The board installs its message box in m_messageBox; without one the text only reaches the log.
+int ServingActions::showOk(unsigned textId)
+{
+    const QString text = GetText(static_cast<int>(textId));
+    if (m_state.m_messageBox)
+        return m_state.m_messageBox(text, false);
+    QV_ERROR(kModule, "no message box for: " << text);
+    return 1;
+}
+
+int ServingActions::showOkCancel(unsigned textId)
+{
+    const QString text = GetText(static_cast<int>(textId));
+    if (m_state.m_messageBox)
+        return m_state.m_messageBox(text, true);
+    QV_ERROR(kModule, "no message box for: " << text);
+    return 2;
+}
+
+TicketSources ServingActions::ticketSources() const
+{
+    TicketSources sources;
+    sources.orders = &m_state.m_OrderHeadMap;
+    sources.condiments = &m_state.m_d_CondimentDetail;
+    sources.itemNames = m_itemNames;
+    return sources;
+}
+
+void ServingActions::queueOneLineTicket(const OrderDetailInfo& line, float served)
+{
+    if (m_state.m_SetingIniInfo.ServingPrint)
+        PrintServingDish(line, served, ticketSources(), GetText(199), m_state.m_printQueue);
+}
+
+const OrderDetailInfo* ServingActions::findOpenLine(int orderDetailId) const
+{
+    const QString key = QString::asprintf("%d", orderDetailId);
+    for (const OrderDetailInfo& line : m_state.m_d_Order_detail)
+        if (line.order_detail_id == key)
+            return &line;
+    return nullptr;
+}
+
+void ServingActions::serveLine(CDBSelect& db, const OrderDetailInfo& line, float served, bool complete,
+                               float deleteAmount)
+{
+    OrderDetailInfo probe = line;
+    const bool late = board::IsOrderDetailTimeOut(m_state, probe);
+    const float readyQty = numberOf(line.ready_qty) + served;
+    // The board follows the serving even when the row could not be written; the next
+    // refresh shows the line again from the database.
+    db.UpdataOrder_detail_Ready_qty(complete, line.fromHistory, line.order_detail_id, readyQty, late);
+    board::DeleteOneFromOrder_Detail(m_state, line.order_detail_id, deleteAmount);
+}
+
+void ServingActions::reduceOrderHeadRecord(const QString& orderHeadId, double tolerance)
+{
+    const auto order = m_state.m_OrderHeadMap.find(orderHeadId);
+    if (order == m_state.m_OrderHeadMap.end())
+        return;
+    bool ok = false;
+    const int id = orderHeadId.toInt(&ok);
+    if (!ok)
+        return;
+    ButtonList& heads = m_state.m_d_OrderHeadButton;
+    for (auto it = heads.begin(); it != heads.end(); ++it) {
+        if (it->id != id)
+            continue;
+        it->quantity = order->second.notServedQuantity;
+        if (!(it->quantity > tolerance))
+            heads.erase(it);
+        else
+            board::RewriteQuantityLine(m_state, *it, board::OrderHeadButtonWidth(m_state), MeasureFont::Desk);
+        return;
+    }
+}
+
+void ServingActions::updateViewCaptions()
+{
+    const ButtonList* lists[4] = {&m_state.m_d_DishButton, &m_state.m_d_TimeOutButton, &m_state.m_d_AddDishButton,
+                                  &m_state.m_d_TakeOutButton};
+    for (int v = 0; v < 4; ++v)
+        m_view.UpdataElementNum(*lists[v], kViewButtons[v].id, kViewButtons[v].textId);
+}
+
+void ServingActions::OnBnClickedButtonComplete()
+{
+    QV_GUARD_VOID("CQuorvelDlg::OnBnClickedButtonComplete", [&] {
+        if (m_state.currentViewSlot() < 0 || m_state.m_nLastTableIndex < 0)
+            return;
+        ButtonList& viewList = m_state.currentViewList();
+        const int dishIndex = m_state.selectedDishIndex();
+        const bool dishInList = dishIndex >= 0 && dishIndex < static_cast<int>(viewList.size());
+        const double dishTolerance = m_state.m_nShowType == kTimeoutView ? board::kCoarseTolerance : board::kServedTolerance;
+        bool servedAny = false;
+        {
+            CDBSelect db;
+            ButtonList& strip = m_state.m_d_TableButton;
+            size_t i = 0;
+            while (i < strip.size()) {
+                if (!strip[i].selected) {
+                    ++i;
+                    continue;
+                }
+                const OrderDetailInfo* found = findOpenLine(strip[i].id);
+                if (!found) {
+                    ++i;
+                    continue;
+                }
+                const OrderDetailInfo line = *found;  // the list entry goes away below
+                const float unserved = board::GetNotServedQuantityToFloat(line);
+                serveLine(db, line, unserved, true, 0.0f);
+                servedAny = true;
+                if (dishInList) {
+                    ButtonInfo& dish = viewList[static_cast<size_t>(dishIndex)];
+                    dish.remaining = dish.quantity - unserved > dishTolerance;
+                    dish.quantity -= unserved;
+                }
+                queueOneLineTicket(line, unserved);
+                strip.erase(strip.begin() + static_cast<std::ptrdiff_t>(i));
+                reduceOrderHeadRecord(line.order_head_id, board::kServedTolerance);
+            }
+        }
+        // With nothing served the dish record keeps its place: its remaining flag was never
+        // set by this action and would otherwise drop a dish that still waits.
+        if (servedAny && dishInList) {
+            bool flag = true;
+            board::RefreshDishAfterServing(m_state, dishIndex, viewList, flag);
+            m_view.LayoutDishGrid(viewList);
+        }
+        if (m_state.m_nShowType == 0 && m_state.m_d_DishButton.empty())
+            m_state.m_d_TableButton.clear();
+        m_view.BuildTableButtons();
+        m_view.BuildOrderHeadButtons();
+        updateViewCaptions();
+        if (!viewList.empty() && !m_state.m_d_ShowDishButton.empty())
+            m_view.OnBnClickedDishButton(7000 + m_state.currentViewSlot());
+        m_view.UpdateTableSelCount();
+        m_view.UpdateTableDishSelCount();
+    });
+}
+
+void ServingActions::OnBnClickedButtonComplete2()
+{
+    QV_GUARD_VOID("CQuorvelDlg::OnBnClickedButtonComplete2", [&] {
+        if (m_state.currentViewSlot() < 0 || m_state.m_nLastTableIndex < 0)
+            return;
+        ButtonList& viewList = m_state.currentViewList();
+        ServingTicket ticket;
+        bool allSelected = true;
+        bool firstPrinted = true;
+        bool dishGone = false;
+        QString orderHeadId;  // the order of the lines served here
+
+        ButtonList& column = m_state.m_d_TableDishButton;
+        size_t i = 0;
+        while (i < column.size()) {
+            if (!column[i].selected) {
+                ++i;
+                allSelected = false;
+                continue;
+            }
+            const OrderDetailInfo* found = findOpenLine(column[i].id);
+            if (!found) {
+                ++i;
+                continue;
+            }
+            const OrderDetailInfo line = *found;
+            const float unserved = board::GetNotServedQuantityToFloat(line);
+            {
+                CDBSelect db;  // one connection per line
+                serveLine(db, line, unserved, true, 0.0f);
+            }
+            orderHeadId = line.order_head_id;
+            const QString key = m_state.m_nShowType == 0 ? line.menu_item_id : line.order_detail_id;
+            board::ReduceButtonQuantity(m_state, viewList, key, unserved, dishGone);
+            if (m_state.m_nShowType == 0 && m_state.m_d_DishButton.empty())
+                m_state.m_d_TableButton.clear();
+            if (m_state.m_SetingIniInfo.ServingPrint) {
+                if (firstPrinted) {
+                    qv::tickets::FillTicketHead(ticket, line.order_head_id, &m_state.m_OrderHeadMap);
+                    ticket.title = GetText(199);
+                    firstPrinted = false;
+                }
+                Add2OneTablePrintServingDish(line, unserved, ticketSources(), ticket);
+            }
+            column.erase(column.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        if (m_state.m_SetingIniInfo.ServingPrint)
+            m_state.m_printQueue.push(std::move(ticket));
+
+        m_view.LayoutDishGrid(viewList);
+        m_view.BuildTableDishButtons();
+        if (!orderHeadId.isEmpty()) {
+            if (allSelected) {
+                m_state.m_nLastTableIndex = 0;
+                const int id = orderHeadId.toInt();
+                ButtonList& heads = m_state.m_d_OrderHeadButton;
+                for (auto it = heads.begin(); it != heads.end(); ++it) {
+                    if (it->id == id) {
+                        heads.erase(it);
+                        break;
+                    }
+                }
+            } else {
+                reduceOrderHeadRecord(orderHeadId, board::kCoarseTolerance);
+            }
+        }
+        m_view.BuildTableButtons();
+        m_view.BuildOrderHeadButtons();
+        updateViewCaptions();
+
+        int& slot = m_state.currentViewSlot();
+        if (dishGone)
+            slot = 0;
+        if (slot > static_cast<int>(viewList.size()))
+            slot = 0;
+        if (!viewList.empty() && !m_state.m_d_ShowDishButton.empty())
+            m_view.OnBnClickedDishButton(7000 + slot);
+        m_view.UpdateTableSelCount();
+        m_view.UpdateTableDishSelCount();
+    });
+}
+
+void ServingActions::ServingDish(bool askQuantity)
+{
+    QV_INFO(kModule, "ServingDish start  ");
+    QV_GUARD_VOID("CQuorvelDlg::ServingDish", [&] {
+        if (m_state.currentViewSlot() < 0 || m_state.m_nLastTableIndex < 0)
+            return;
+        ButtonList& viewList = m_state.currentViewList();
+        const int dishIndex = m_state.selectedDishIndex();
+        if (dishIndex < 0 || dishIndex >= static_cast<int>(viewList.size()))
+            return;
+        const int recordId = viewList[static_cast<size_t>(dishIndex)].id;
+
+        OrderDetailInfo line;
+        if (m_state.m_nShowType == 0) {
+            const auto dish = m_state.m_d_MenuItem.find(QString::asprintf("%d", recordId));
+            if (dish == m_state.m_d_MenuItem.end())
+                return;
+            if (m_state.m_nLastTableIndex >= static_cast<int>(dish->second.lines.size()))
+                return;
+            line = dish->second.lines[static_cast<size_t>(m_state.m_nLastTableIndex)];
+        } else {
+            const OrderDetailInfo* found = findOpenLine(recordId);
+            if (!found)
+                return;
+            line = *found;
+        }
+        const float unserved = board::GetNotServedQuantityToFloat(line);
+
+        float quantity = unserved;
+        if (askQuantity) {
+            for (;;) {
+                float typed = 0.0f;
+                if (m_view.askBatchQuantity(typed) != 1)
+                    return;
+                // The dialog refuses what is not a finite number; a value that got past it
+                // anyway is treated as too large rather than written.
+                if (!std::isfinite(typed) || unserved < typed)
+                    showOk(164);
+                else if (typed < 0)
+                    showOk(207);
+                else if (typed < kCompleteTolerance)
+                    showOk(206);
+                else {
+                    quantity = typed;
+                    break;
+                }
+            }
+        }
+
+        {
+            CDBSelect db;
+            const bool complete = board::ServingCompletes(quantity, unserved);
+            // A finished line leaves the lists whole, as with the other rest-of-line actions.
+            serveLine(db, line, quantity, complete, complete ? 0.0f : quantity);
+        }
+
+        ButtonInfo& dish = viewList[static_cast<size_t>(dishIndex)];
+        dish.remaining = dish.quantity - quantity > board::kServedTolerance;
+        dish.quantity -= quantity;
+        bool flag = true;
+        board::RefreshDishAfterServing(m_state, dishIndex, viewList, flag);
+        m_view.LayoutDishGrid(viewList);
+        if (m_state.m_nShowType == 0 && m_state.m_d_DishButton.empty())
+            m_state.m_d_TableButton.clear();
+
+        reduceOrderHeadRecord(line.order_head_id, board::kServedTolerance);
+
+        bool idOk = false;
+        const int lineId = line.order_detail_id.toInt(&idOk);
+        ButtonList& column = m_state.m_d_TableDishButton;
+        for (auto it = column.begin(); idOk && it != column.end(); ++it) {
+            if (it->id != lineId)
+                continue;
+            if (!(it->quantity - quantity > board::kCoarseTolerance)) {
+                column.erase(it);
+            } else {
+                it->quantity -= quantity;
+                board::RewriteQuantityLine(m_state, *it, board::DishButtonWidth(m_state), MeasureFont::TableDish);
+            }
+            break;
+        }
+
+        m_view.BuildTableButtons();
+        m_view.BuildOrderHeadButtons();
+        m_view.BuildTableDishButtons();
+        if (!askQuantity)
+            m_state.m_nLastTableIndex = 0;
+        if (!viewList.empty() && !m_state.m_d_ShowDishButton.empty())
+            m_view.OnBnClickedDishButton(7000 + m_state.currentViewSlot());
+        queueOneLineTicket(line, quantity);
+        m_view.UpdateTableSelCount();
+        m_view.UpdateTableDishSelCount();
+    });
+    QV_INFO(kModule, "ServingDish end  ");
+}
+
+void ServingActions::OnBnClickedBatchserving()
+{
+    QV_INFO(kModule, "OnBnClickedBatchserving start ");
+    QV_GUARD_VOID("CQuorvelDlg::OnBnClickedBatchserving", [&] {
+        if (!m_state.m_bDBConnected) {
+            showOkCancel(163);
+            return;
+        }
+        ServingDish(true);
+        m_view.focusSearchEdit();
+    });
+    QV_INFO(kModule, "OnBnClickedBatchserving end ");
+}
+
+void ServingActions::OnBnClickedButtonSelectAll()
+{
+    const int listSize = static_cast<int>(m_state.m_d_TableButton.size());
+    const int buttons = m_view.tableButtonCount();
+    for (int i = 0; i < buttons && i < listSize; ++i) {
+        if (!m_view.isTableButtonPressed(i)) {
+            m_view.SetTableButtonSelected(-1, 1);
+            m_view.UpdateTableSelCount();
+            return;
+        }
+    }
+    m_view.SetTableButtonSelected(-1, 0);
+    m_view.SetTableButtonSelected(0, 1);
+    m_view.UpdateTableSelCount();
+}
+
+void ServingActions::OnBnClickedButtonSelectAll2()
+{
+    const int listSize = static_cast<int>(m_state.m_d_TableDishButton.size());
+    const int buttons = m_view.tableDishButtonCount();
+    for (int i = 0; i < buttons && i < listSize; ++i) {
+        if (!m_view.isTableDishButtonPressed(i)) {
+            m_view.SetTableDishButtonSelected(-1, 1);
+            m_view.UpdateTableDishSelCount();
+            return;
+        }
+    }
+    m_view.SetTableDishButtonSelected(-1, 0);
+    m_view.UpdateTableDishSelCount();
+}
+
+long ServingActions::OnCompleteTimeoutDish(quintptr wParam, qintptr /*lParam*/)
+{
+    QV_INFO(kModule, "OnCompleteTimeoutDish start ");
+    if (m_state.m_nLastDishIndex[kTimeoutView] < 0 || m_state.m_nLastTableIndex < 0)
+        return 0;
+    try {
+        {
+            CDBSelect db;
+            ButtonList& lateList = m_state.m_d_TimeOutButton;
+            size_t i = 0;
+            while (i < lateList.size()) {
+                if (!lateList[i].selected) {
+                    ++i;
+                    continue;
+                }
+                const QString key = QString::asprintf("%d", lateList[i].id);
+                OrderDetailList matches;
+                board::ScreenFromOrder_Detail(m_state.m_d_Order_detail, key, QStringLiteral("order_detail_id"), matches);
+                if (matches.empty()) {
+                    ++i;
+                    continue;
+                }
+                const OrderDetailInfo line = matches.front();
+                const float unserved = board::GetNotServedQuantityToFloat(line);
+                OrderDetailInfo probe = line;
+                const bool late = board::IsOrderDetailTimeOut(m_state, probe);
+                db.UpdataOrder_detail_Ready_qty(true, line.fromHistory, key, numberOf(line.ready_qty) + unserved, late);
+                board::DeleteOneFromOrder_Detail(m_state, line.order_detail_id, 0.0f);
+                queueOneLineTicket(line, unserved);
+                lateList.erase(lateList.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+        if (wParam == 1) {
+            m_state.m_nLastDishIndex[kTimeoutView] = 0;
+            m_state.m_nLastTableIndex = 0;
+        }
+        m_view.stopBoardTimer(2);
+        std::cout << "---OnCompleteTimeoutDish RefreshAllList--- " << std::endl;
+        m_view.RefreshAllList();
+        QV_INFO(kModule, "SetTimer - " << 2);
+        if (wParam == 1) {
+            m_view.stopBoardTimer(1);
+            m_view.DishesListAddAllItem();
+            const int refresh = m_state.m_SetingIniInfo.RefreshTime.toInt();
+            m_view.startBoardTimer(1, refresh * 2000);
+            QV_INFO(kModule, "SetTimer - " << 1 << " time:" << 2 * refresh);
+        }
+    } catch (...) {
+        QV_ERROR(kModule, "GetLastError: " << qv::lastSystemError());
+    }
+    QV_INFO(kModule, "OnCompleteTimeoutDish end ");
+    return 0;
+}
+
+long ServingActions::OnChooseAllTimeoutDish(quintptr /*wParam*/, CStaticShowShort* shortView)
+{
+    QV_INFO(kModule, "OnChooseAllTimeoutDish start ");
+    if (shortView) {
+        const ButtonList kept = m_state.m_d_TimeOutButton;
+        if (shortView->GetButtonInfoFromStaticShow(m_state.m_d_TimeOutButton) == 1)
+            m_state.m_d_TimeOutButton = kept;
+    }
+    QV_INFO(kModule, "OnChooseAllTimeoutDish end ");
+    return 0;
+}
