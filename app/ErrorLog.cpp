@@ -1,5 +1,6 @@
 #include "app/ErrorLog.h"
 #include "app/Guard.h"
+#include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,12 +16,8 @@ std::function<QDateTime()> g_clock;
 
 QString programFolder()
 {
-    // The folder of the running program file, read from the kernel so it works before
-    // (and without) a QCoreApplication.
-    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    if (!exe.isEmpty())
-        return QFileInfo(exe).absolutePath();
-    return QDir::currentPath();
+    const QString folder = qv::platform::programFolder();
+    return folder.isEmpty() ? QDir::currentPath() : folder;
 }
 
 QDateTime now()

@@ -15,8 +15,10 @@ R guarded(const char* name, int line, R neutral, F&& body)
     try {
         return std::forward<F>(body)();
     } catch (...) {
+        // Taken first: writing the file line may change the thread's error code.
+        const unsigned long code = lastSystemError();
         LogFunLine(name, line);
-        LogErrCode(lastSystemError());
+        LogErrCode(code);
         return neutral;
     }
 }
@@ -27,8 +29,9 @@ void guardedVoid(const char* name, int line, F&& body)
     try {
         std::forward<F>(body)();
     } catch (...) {
+        const unsigned long code = lastSystemError();
         LogFunLine(name, line);
-        LogErrCode(lastSystemError());
+        LogErrCode(code);
     }
 }
 }  // namespace qv

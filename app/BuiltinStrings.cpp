@@ -1,0 +1,127 @@
+#include "app/BuiltinStrings.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+namespace {
+struct BuiltinEntry {
+    int id;
+    const char* text;  // UTF-8
+};
+
+// The program's own texts (Simplified Chinese), ordered by id.
+constexpr BuiltinEntry kBuiltin[] = {
+    {101, "关于 Quorvel(&A)..."},  // system-menu item that opens the About box
+    {130, " 设置"},  // settings button
+    {131, "F5刷新"},  // refresh button (F5)
+    {132, "分批"},  // batch serving button
+    {133, "F4桌台"},  // tables button (F4)
+    {134, "退出"},  // exit
+    {135, "菜品"},  // dishes
+    {136, "菜品查询"},  // dish search caption
+    {137, "超时"},  // timed-out view button
+    {138, "加菜"},  // added-dishes view button
+    {139, "桌台"},  // tables caption
+    {140, "外卖"},  // takeout view button
+    {141, "Enter查询"},  // search hint (Enter)
+    {142, "F2补印"},  // reprint hint (F2)
+    {143, "ESC返回上一界面"},  // back hint (Esc)
+    {144, "F4返回菜品列表"},  // back-to-dish-list hint (F4)
+    {145, "请输入要查询的桌台号:"},  // table number prompt
+    {146, "桌台显示区域"},  // table display area caption
+    {147, "菜品名称"},  // column: dish name
+    {148, "菜品编码"},  // column: dish code
+    {149, "已上数量"},  // column: served quantity
+    {150, "规格"},  // column: unit
+    {151, "描述"},  // column: description
+    {152, "未上数量"},  // column: unserved quantity
+    {158, "数据库版本不对，请先在设置界面进行数据库设置,然后重新启动。"},  // database version wrong
+    {159, "数据库链接失败，请在设置界面进行数据库设置,然后重新启动。"},  // database connection failed
+    {160, "出品控制系统已经起动！"},  // program already running
+    {163, "数据库链接失败或者版本不对，请先在设置界面进行数据库设置,然后重新启动。"},  // database connection failed or version wrong
+    {164, "分批数量超过订单总量"},  // batch quantity exceeds the ordered quantity
+    {165, "打印次数是零，请检查\"系统设置界面\"->\"打印次数\"!"},  // print count is zero
+    {166, "未选中打印机，请检查\"系统设置界面\"->\"选择打印机\"!"},  // no printer selected
+    {167, "重启程序生效！"},  // restart needed for the change
+    {168, "选择属性列"},  // choose attribute columns
+    {169, "数据库设置"},  // database settings button
+    {171, "超时时间(分钟:)"},  // time-out minutes label
+    {172, "划菜单打印份数"},  // serving-ticket copies label
+    {173, "基本设置"},  // basic settings group
+    {174, "选择打印机"},  // choose printer group
+    {175, "菜品列表显示设置"},  // dish list display group
+    {176, "长菜名显示"},  // long dish name option
+    {177, "短菜名显示"},  // short dish name option
+    {178, "每行显示个数"},  // items per row
+    {179, "菜品明细显示设置"},  // dish detail display group
+    {180, "确定"},  // OK
+    {181, "取消"},  // Cancel
+    {182, "英文"},  // English (language name)
+    {183, "简体中文"},  // Simplified Chinese (language name)
+    {184, "系统设置页面    Version：24.5.15.80"},  // settings page title with version
+    {185, "打印机名称"},  // column: printer name
+    {186, "人桌"},  // persons suffix on table buttons
+    {187, "切换语言"},  // switch language
+    {188, "菜品大类"},  // dish main group
+    {189, "打印服务可能未启动"},  // print service may not be running
+    {190, "打开端口失败"},  // failed to open the port
+    {191, "打印机错误"},  // printer error
+    {192, "上盖打开"},  // cover open
+    {193, "缺纸"},  // out of paper
+    {194, "硬件错误"},  // hardware error
+    {195, "其他错误"},  // other error
+    {196, "上菜打印"},  // serving print
+    {197, "已上菜单"},  // served list
+    {198, "未上菜单"},  // unserved list
+    {199, "上菜信息"},  // serving information
+    {200, "刷新间隔（秒）"},  // refresh interval (seconds) label
+    {201, "查询订单范围(小时)"},  // order query range (hours) label
+    {202, "选择显示大类"},  // choose displayed main groups
+    {203, "服务器IP设置进程已经打开"},  // server settings tool already running
+    {204, "上菜管理系统ORB"},  // window title prefix
+    {205, "输入菜品数量"},  // enter dish quantity
+    {206, "分批上菜数量不能等于0"},  // batch quantity must not be 0
+    {207, "分批上菜数量不能小于0"},  // batch quantity must not be below 0
+    {208, "撤销完成"},  // undo completion
+    {209, "请先设置短名称显示项"},  // set the short-name items first
+    {210, "档口名称"},  // column: station name
+    {211, "所有"},  // all
+    {212, "选择档口"},  // choose station
+    {213, "全选"},  // select all
+    {214, "完成"},  // complete
+    {215, "桌台整单"},  // whole table order
+    {216, "上一页"},  // previous page
+    {217, "下一页"},  // next page
+    {218, "查看"},  // view
+    {219, "单个完成"},  // complete single
+    {220, "全部"},  // all (view button)
+    {221, "切换模式"},  // switch mode
+    {222, "桌台模式"},  // table mode
+    {223, "订单模式"},  // order mode
+    {224, "超时数量"},  // timed-out count
+    {225, "全屏显示"},  // full screen option
+    {226, "刷新时间不能低于%d秒"},  // refresh time lower bound message
+    {227, "分辨率"},  // resolution label
+};
+}  // namespace
+
+namespace qv::lang {
+QString builtinText(int id)
+{
+    const auto it = std::lower_bound(std::begin(kBuiltin), std::end(kBuiltin), id,
+                                     [](const BuiltinEntry& e, int key) { return e.id < key; });
+    if (it == std::end(kBuiltin) || it->id != id)
+        return {};
+    return QString::fromUtf8(it->text);
+}
+
+std::vector<int> builtinIds()
+{
+    std::vector<int> ids;
+    ids.reserve(std::size(kBuiltin));
+    for (const BuiltinEntry& e : kBuiltin)
+        ids.push_back(e.id);
+    return ids;
+}
+}  // namespace qv::lang

@@ -1,0 +1,82 @@
+#include "app/QuorvelApp.h"
+#include "app/LanguageTable.h"
+#include "app/Log.h"
+#include "platform/SingleInstance.h"
+#include "settings/IniProfile.h"
+#include "settings/SettingsStore.h"
+
+#include <QMessageBox>
+#include <locale>
+#include <log4cplus/configurator.h>
+#include <log4cplus/initializer.h>
+
+CQuorvelApp::CQuorvelApp(QuorvelAppHooks hooks)
+    : m_hooks(std::move(hooks))
+{
+}
+
+CQuorvelApp::~CQuorvelApp() = default;
+
+QString CQuorvelApp::LanguageFileNameFor(const QString& languageValue)
+{
+    if (languageValue.trimmed().isEmpty())
+        return {};
+    const int language = qv::settings::toIntLenient(languageValue);
+    return language >= 0 && language <= 2 ? LanguageNameOf(language) : QString();
+}
+
+void CQuorvelApp::ShowAlreadyRunningBox(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+}
+
+bool CQuorvelApp::InitInstance()
+{
+    // Settings as the first run sees them: no saved screen size reads as 0.
+    SetingIniInfo settings;
+    LoadSetingIniInfo(settings, false);
+
+    const QString language = LanguageFileNameFor(settings.Language);
+    if (!language.isEmpty())
+        LanguageTable().LoadLanguage(language);
+
+    if (settings.CXSCREEN == 0 || settings.CYSCREEN == 0) {
+        if (m_hooks.runFirstRunSettings)
+            m_hooks.runFirstRunSettings();
+    }
+
+    // What the rest of the program runs with.
+    settings = SetingIniInfo();
+    LoadSetingIniInfo(settings, true);
+
+    // A second start ends here, before any log record or database access. A lock that
+    // cannot be had at all (no temporary folder) does not keep the station from running.
+    m_instanceLock = std::make_unique<qv::platform::SingleInstanceLock>(QString::fromLatin1(kInstanceLockName));
+    if (m_instanceLock->tryAcquire() == qv::platform::SingleInstanceLock::Result::AlreadyHeld) {
+        m_instanceLock.reset();
+        const QString text = GetText(160);
+        if (m_hooks.showAlreadyRunning)
+            m_hooks.showAlreadyRunning(text);
+        else
+            ShowAlreadyRunningBox(text);
+        return false;
+    }
+
+    std::locale::global(std::locale::classic());
+    log4cplus::initialize();
+    log4cplus::PropertyConfigurator::doConfigure(LOG4CPLUS_TEXT("log4cplus.properties"));
+    QV_INFO("Quorvel", kStartBanner);
+
+    if (m_hooks.createBoard) {
+        std::unique_ptr<IBoardSession> board = m_hooks.createBoard(settings);
+        if (board) {
+            board->runModal();
+            board->stopPrintWorker();
+            board.reset();
+        }
+    }
+    return false;
+}

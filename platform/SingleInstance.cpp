@@ -1,0 +1,45 @@
+#include "platform/SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace qv::platform {
+SingleInstanceLock::SingleInstanceLock(const QString& name)
+    : m_path(QDir::tempPath() + QLatin1Char('/') + name + QStringLiteral(".lock"))
+{
+}
+
+SingleInstanceLock::~SingleInstanceLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);  // closing the descriptor releases the lock
+}
+
+SingleInstanceLock::Result SingleInstanceLock::tryAcquire()
+{
+    if (isHeld())
+        return Result::Acquired;
+    if (m_fd < 0) {
+        m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_fd < 0)
+            return Result::Unavailable;
+    }
+    int rc;
+    do {
+        rc = ::flock(m_fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0) {
+        m_held = true;
+        return Result::Acquired;
+    }
+    const int err = errno;
+    ::close(m_fd);
+    m_fd = -1;
+    return err == EWOULDBLOCK ? Result::AlreadyHeld : Result::Unavailable;
+}
+}  // namespace qv::platform

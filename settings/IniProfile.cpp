@@ -1,0 +1,110 @@
+#include "settings/IniProfile.h"
+
+#include <QFile>
+// Values stay the file's bytes; no wide-character build of the parser is needed.
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION  // this build of the header keeps its template bodies behind this
+#include <SimpleIni.h>
+#include <climits>
+
+namespace {
+constexpr int kValueBufferBytes = 512;
+
+// Values are kept as the file's bytes (UTF-8 in our files); the store never converts them.
+void loadRaw(CSimpleIniA& ini, const QString& path)
+{
+    ini.SetUnicode(false);
+    ini.SetMultiKey(true);  // a repeated key reads as its first value
+    ini.LoadFile(QFile::encodeName(path).constData());
+}
+}  // namespace
+
+namespace qv::settings {
+struct IniSnapshot::Impl {
+    CSimpleIniA ini;
+    const char* value(const QString& section, const QString& key) const
+    {
+        const QByteArray s = section.toUtf8();
+        const QByteArray k = key.toUtf8();
+        return ini.GetValue(s.constData(), k.constData(), nullptr);
+    }
+};
+
+IniSnapshot::IniSnapshot(const QString& path)
+    : d(new Impl)
+{
+    loadRaw(d->ini, path);
+}
+
+IniSnapshot::~IniSnapshot()
+{
+    delete d;
+}
+
+QString IniSnapshot::readString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    const char* value = d->value(section, key);
+    if (!value)
+        return defaultValue;
+    QByteArray bytes(value);
+    bytes.truncate(kValueBufferBytes - 1);
+    return QString::fromUtf8(bytes);
+}
+
+int IniSnapshot::readInt(const QString& section, const QString& key, int defaultValue) const
+{
+    const char* value = d->value(section, key);
+    if (!value)
+        return defaultValue;
+    return toIntLenient(QString::fromUtf8(value));
+}
+
+QString IniProfile::readString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    return IniSnapshot(m_path).readString(section, key, defaultValue);
+}
+
+int IniProfile::readInt(const QString& section, const QString& key, int defaultValue) const
+{
+    return IniSnapshot(m_path).readInt(section, key, defaultValue);
+}
+
+bool IniProfile::writeString(const QString& section, const QString& key, const QString& value) const
+{
+    CSimpleIniA ini;
+    loadRaw(ini, m_path);
+    const QByteArray s = section.toUtf8();
+    const QByteArray k = key.toUtf8();
+    const QByteArray v = value.toUtf8();
+    if (ini.SetValue(s.constData(), k.constData(), v.constData(), nullptr, true) < 0)
+        return false;
+    return ini.SaveFile(QFile::encodeName(m_path).constData(), false) >= 0;
+}
+
+int toIntLenient(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    long long value = 0;
+    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+        value = value * 10 + (text[i].unicode() - u'0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
+        ++i;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+}  // namespace qv::settings

@@ -1,0 +1,47 @@
+#pragma once
+// Profile-file access in the manner of the classic INI functions: every call opens the
+// file, reads or changes one value and (for writes) saves it again, keeping everything
+// else in the file. Sections and keys are compared without regard to case; values are
+// raw text (no quote handling), at most 511 bytes as read.
+#include <QString>
+
+namespace qv::settings {
+class IniProfile {
+public:
+    explicit IniProfile(QString path) : m_path(std::move(path)) {}
+
+    QString path() const { return m_path; }
+
+    // The value text, or `defaultValue` when the file, section or key is missing.
+    QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    // The leading decimal integer of the value (0 when it has none), or `defaultValue`
+    // when the key is missing.
+    int readInt(const QString& section, const QString& key, int defaultValue) const;
+    // Sets one value, creating the file, section or key as needed. False when the file
+    // could not be written.
+    bool writeString(const QString& section, const QString& key, const QString& value) const;
+
+private:
+    QString m_path;
+};
+
+// One reading of a profile file, for the readers that look up many keys of one file.
+class IniSnapshot {
+public:
+    explicit IniSnapshot(const QString& path);
+    ~IniSnapshot();
+    IniSnapshot(const IniSnapshot&) = delete;
+    IniSnapshot& operator=(const IniSnapshot&) = delete;
+
+    QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    int readInt(const QString& section, const QString& key, int defaultValue) const;
+
+private:
+    struct Impl;
+    Impl* d;
+};
+
+// Text to number the lenient way: leading blanks, an optional sign, then digits up to the
+// first other character; no digits at all gives 0; out-of-range values are clamped.
+int toIntLenient(const QString& text);
+}  // namespace qv::settings

@@ -1,0 +1,231 @@
+#include "settings/SettingsStore.h"
+#include "settings/BrowseDir.h"
+#include "settings/IniProfile.h"
+
+#include "app/LanguageTable.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+
+using qv::settings::IniProfile;
+using qv::settings::IniSnapshot;
+using qv::settings::toIntLenient;
+
+namespace {
+const QString kSeting = QStringLiteral("SETING");
+const QString kPos = QStringLiteral("POS");
+const QString kFont = QStringLiteral("FONT");
+const QString kAttributeEntry = QStringLiteral("AttributeEntry");
+constexpr int kAttributeMaxChars = 259;
+// A count key of a damaged file must not make a reader loop or allocate without end.
+constexpr int kMaxListEntries = 10000;
+
+void appendIndexedList(const IniSnapshot& ini, const QString& countKey, const QString& itemKey, std::deque<int>& out)
+{
+    const int n = std::min(toIntLenient(ini.readString(kSeting, countKey)), kMaxListEntries);
+    for (int i = 0; i < n; ++i)
+        out.push_back(toIntLenient(ini.readString(kSeting, itemKey + QString::number(i))));
+}
+
+// Writes in order and remembers whether any write failed.
+class SaveSequence {
+public:
+    explicit SaveSequence(const IniProfile& ini) : m_ini(ini) {}
+    void put(const QString& key, const QString& value) { m_ok = m_ini.writeString(kSeting, key, value) && m_ok; }
+    void put(const QString& key, int value) { put(key, QString::number(value)); }
+    void putLanguageName(int language)
+    {
+        const QString name = LanguageNameOf(language);
+        if (!name.isEmpty())
+            m_ok = IniProfile(ConfigIniPath()).writeString(kPos, QStringLiteral("LANGUAGE"), name) && m_ok;
+    }
+    void putIndexedList(const QString& itemKey, const QString& countKey, const std::deque<int>& ids)
+    {
+        for (size_t i = 0; i < ids.size(); ++i)
+            put(itemKey + QString::number(i), ids[i]);
+        put(countKey, static_cast<int>(ids.size()));
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    const IniProfile& m_ini;
+    bool m_ok = true;
+};
+
+QString joinClassIds(const std::deque<int>& ids)
+{
+    QString joined;
+    for (int id : ids)
+        joined += QStringLiteral("-%1").arg(id);
+    if (joined.startsWith(QLatin1Char('-')))
+        joined.remove(0, 1);
+    return joined;
+}
+
+void startFresh(const QString& path)
+{
+    QFile::remove(path);
+}
+}  // namespace
+
+QString SetSystemIniPath()
+{
+    return CBrowseDir::GetCurrentDir() + QStringLiteral("SetSystem.ini");
+}
+
+QString ConfigIniPath()
+{
+    return QStringLiteral("./config.ini");
+}
+
+QString LanguageNameOf(int language)
+{
+    switch (language) {
+    case 0:
+        return QStringLiteral("English");
+    case 1:
+        return QStringLiteral("简体中文");
+    case 2:
+        return QStringLiteral("繁體中文");
+    default:
+        return {};
+    }
+}
+
+void LoadSetingIniInfo(SetingIniInfo& record, bool screenDefaults)
+{
+    const IniSnapshot ini(SetSystemIniPath());
+    record.ServingPrint = toIntLenient(ini.readString(kSeting, QStringLiteral("ServingPrint"))) != 0;
+    record.PrintCount = ini.readString(kSeting, QStringLiteral("PrintCount"));
+    record.TimeOut = ini.readString(kSeting, QStringLiteral("TimeOut"));
+    record.RefreshTime = ini.readString(kSeting, QStringLiteral("RefreshTime"));
+    record.DetailTime = ini.readString(kSeting, QStringLiteral("DetailTime"));
+    record.Language = ini.readString(kSeting, QStringLiteral("Language"));
+    if (toIntLenient(record.RefreshTime) < 10)
+        record.RefreshTime = QStringLiteral("10");
+
+    record.FullScreen = toIntLenient(ini.readString(kSeting, QStringLiteral("FullScreen")));
+    record.CXSCREEN = ini.readInt(kSeting, QStringLiteral("CXSCREEN"), screenDefaults ? 1366 : 0);
+    record.CYSCREEN = ini.readInt(kSeting, QStringLiteral("CYSCREEN"), screenDefaults ? 768 : 0);
+
+    record.d_DishAttributeList.clear();
+    record.PrinterListChecked.clear();
+    record.ClassListChecked.clear();
+    appendIndexedList(ini, QStringLiteral("DishListCount"), QStringLiteral("DishListChecked"), record.d_DishAttributeList);
+    appendIndexedList(ini, QStringLiteral("PrintListCount"), QStringLiteral("PrinterListChecked"), record.PrinterListChecked);
+
+    const QString classes = ini.readString(kSeting, QStringLiteral("ClassListChecked"));
+    if (!classes.isEmpty()) {
+        const QStringList pieces = classes.split(QLatin1Char('-'));
+        for (const QString& piece : pieces)
+            record.ClassListChecked.push_back(toIntLenient(piece));
+    }
+}
+
+bool WriteSetingIniInfo(const SetingIniInfo& record)
+{
+    const IniProfile ini(SetSystemIniPath());
+    startFresh(ini.path());
+    SaveSequence save(ini);
+    save.put(QStringLiteral("Language"), record.Language);
+    save.putLanguageName(record.Language.isEmpty() ? -1 : toIntLenient(record.Language));
+    save.put(QStringLiteral("TimeOut"), record.TimeOut);
+    save.put(QStringLiteral("RefreshTime"), record.RefreshTime);
+    save.put(QStringLiteral("PrintCount"), record.PrintCount);
+    save.put(QStringLiteral("ServingPrint"), record.ServingPrint ? 1 : 0);
+    save.put(QStringLiteral("DetailTime"), record.DetailTime);
+    save.putIndexedList(QStringLiteral("DishListChecked"), QStringLiteral("DishListCount"), record.d_DishAttributeList);
+    save.put(QStringLiteral("PrintListCount"), static_cast<int>(record.PrinterListChecked.size()));
+    save.put(QStringLiteral("ClassListCount"), static_cast<int>(record.ClassListChecked.size()));
+    return save.ok();
+}
+
+bool WriteClassListChecked(const std::deque<int>& ids)
+{
+    const IniProfile ini(SetSystemIniPath());
+    SaveSequence save(ini);
+    save.put(QStringLiteral("ClassListChecked"), joinClassIds(ids));
+    save.put(QStringLiteral("ClassListCount"), static_cast<int>(ids.size()));
+    return save.ok();
+}
+
+bool WritePrinterListChecked(const std::deque<int>& ids)
+{
+    const IniProfile ini(SetSystemIniPath());
+    SaveSequence save(ini);
+    save.putIndexedList(QStringLiteral("PrinterListChecked"), QStringLiteral("PrintListCount"), ids);
+    return save.ok();
+}
+
+bool SaveSettingsFromDialog(const SettingsDialogValues& v)
+{
+    const IniProfile ini(SetSystemIniPath());
+    startFresh(ini.path());
+    SaveSequence save(ini);
+    save.put(QStringLiteral("Language"), v.Language);
+    save.putLanguageName(v.Language);
+    save.put(QStringLiteral("TimeOut"), v.TimeOut);
+    save.put(QStringLiteral("RefreshTime"), v.RefreshTime);
+    save.put(QStringLiteral("PrintCount"), v.PrintCount);
+    save.put(QStringLiteral("ServingPrint"), v.ServingPrint ? 1 : 0);
+    save.put(QStringLiteral("DetailTime"), v.DetailTime);
+    save.put(QStringLiteral("FullScreen"), v.FullScreen ? 1 : 0);
+    save.put(QStringLiteral("CXSCREEN"), v.CXSCREEN);
+    save.put(QStringLiteral("CYSCREEN"), v.CYSCREEN);
+    save.putIndexedList(QStringLiteral("DishListChecked"), QStringLiteral("DishListCount"), v.DishListChecked);
+    if (!v.ClassListChecked.empty())
+        save.put(QStringLiteral("ClassListChecked"), joinClassIds(v.ClassListChecked));
+    save.put(QStringLiteral("ClassListCount"), static_cast<int>(v.ClassListChecked.size()));
+    save.putIndexedList(QStringLiteral("PrinterListChecked"), QStringLiteral("PrintListCount"), v.PrinterListChecked);
+    return save.ok();
+}
+
+QString DishAttributeFilePath(const QString& languageName)
+{
+    const QString folder = qv::platform::programFolder();
+    if (folder.isEmpty())
+        return {};
+    return folder + QStringLiteral("/DishAttributeEntry") + languageName + QStringLiteral(".ini");
+}
+
+bool LoadDishAttributeEntries(std::deque<DishAttributeEntry>& list, const QString& languageName)
+{
+    const QString path = DishAttributeFilePath(languageName);
+    if (path.isEmpty())
+        return false;
+    const IniSnapshot ini(path);
+    const int num = std::min(ini.readInt(kAttributeEntry, QStringLiteral("num"), 0), kMaxListEntries);
+    for (int i = 0; i < num; ++i) {
+        const QString n = QString::number(i);
+        DishAttributeEntry entry;
+        entry.name = ini.readString(kAttributeEntry, QStringLiteral("Attribute") + n).left(kAttributeMaxChars);
+        entry.width = ini.readString(kAttributeEntry, QStringLiteral("Width") + n).left(kAttributeMaxChars);
+        entry.sqlField = ini.readString(kAttributeEntry, QStringLiteral("SqlField") + n).left(kAttributeMaxChars);
+        list.push_back(entry);
+    }
+    return true;
+}
+
+bool LoadDishAttributeEntries(std::deque<DishAttributeEntry>& list)
+{
+    return LoadDishAttributeEntries(list, LanguageTable().languageName());
+}
+
+ConfigFontSizes ReadConfigFontSizes()
+{
+    const IniSnapshot ini(ConfigIniPath());
+    ConfigFontSizes sizes;
+    sizes.operate_button_textsize = ini.readInt(kFont, QStringLiteral("operate_button_textsize"), 20);
+    sizes.dish_button_textsize = ini.readInt(kFont, QStringLiteral("dish_button_textsize"), 20);
+    sizes.table_button_textsize = ini.readInt(kFont, QStringLiteral("table_button_textsize"), 20);
+    sizes.desk_button_textsize = ini.readInt(kFont, QStringLiteral("desk_button_textsize"), 20);
+    sizes.table_dish_button_textsize = ini.readInt(kFont, QStringLiteral("table_dish_button_textsize"), 20);
+    return sizes;
+}
+
+int ReadConfigLocalPrint()
+{
+    return IniProfile(ConfigIniPath()).readInt(kPos, QStringLiteral("LOCAL_PRINT"), 0);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The station's settings files: SetSystem.ini ([SETING], in the working folder), config.ini
+// (shared with the POS installation, in the working folder) and the dish attribute file of
+// the language in use (beside the program).
+#include "settings/SetingIniInfo.h"
+
+#include <QString>
+#include <deque>
+
+// Fills `record` from SetSystem.ini. screenDefaults false: a missing CXSCREEN/CYSCREEN
+// reads as 0 (how start-up finds a first run); true: as 1366 × 768.
+void LoadSetingIniInfo(SetingIniInfo& record, bool screenDefaults);
+
+// Rewrites SetSystem.ini from a record (after the database settings tool ran): no screen
+// size, no printer or class lists (WriteClassListChecked / WritePrinterListChecked follow).
+bool WriteSetingIniInfo(const SetingIniInfo& record);
+bool WriteClassListChecked(const std::deque<int>& ids);
+bool WritePrinterListChecked(const std::deque<int>& ids);
+
+// What the settings dialog saves, already taken from its controls.
+struct SettingsDialogValues {
+    int Language = 0;
+    int TimeOut = 0;
+    int RefreshTime = 10;
+    int PrintCount = 0;
+    int DetailTime = 24;
+    bool ServingPrint = false;
+    bool FullScreen = false;
+    int CXSCREEN = 0;
+    int CYSCREEN = 0;
+    std::deque<int> DishListChecked;     // checked rows of the dish attribute list
+    std::deque<int> ClassListChecked;    // ids of the checked class rows (0 for "all")
+    std::deque<int> PrinterListChecked;  // ids of the checked printers
+};
+// The dialog's full save: SetSystem.ini recreated, config.ini [POS] LANGUAGE set.
+// False when any write failed (the remaining keys are still written).
+bool SaveSettingsFromDialog(const SettingsDialogValues& values);
+
+// Appends the entries of the dish attribute file of the language in use. False only when
+// the program folder cannot be had; a missing file appends nothing.
+bool LoadDishAttributeEntries(std::deque<DishAttributeEntry>& list);
+// The same for a given language name ("" for the file without a language).
+bool LoadDishAttributeEntries(std::deque<DishAttributeEntry>& list, const QString& languageName);
+// "<program folder>/DishAttributeEntry<language>.ini"; empty without a program folder.
+QString DishAttributeFilePath(const QString& languageName);
+
+// The language name of a Language value: 0 "English", 1 "简体中文", 2 "繁體中文", else "".
+QString LanguageNameOf(int language);
+
+// config.ini readers.
+struct ConfigFontSizes {
+    int operate_button_textsize = 20;
+    int dish_button_textsize = 20;
+    int table_button_textsize = 20;
+    int desk_button_textsize = 20;
+    int table_dish_button_textsize = 20;
+};
+ConfigFontSizes ReadConfigFontSizes();
+int ReadConfigLocalPrint();
+
+// Paths in use (working folder).
+QString SetSystemIniPath();
+QString ConfigIniPath();
