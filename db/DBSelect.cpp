@@ -1,0 +1,566 @@
+#include "db/DBSelect.h"
+
+#include "app/ErrorLog.h"
+#include "app/Guard.h"
+#include "app/Log.h"
+#include "db/DbErrorNotifier.h"
+#include "db/PosStatements.h"
+#include "db/ProgramTables.h"
+#include "db/TextNumbers.h"
+
+#include <cmath>
+#include <optional>
+
+using qv::odbc::RowReader;
+using qv::odbc::Statement;
+namespace sql = qv::db::sql;
+using qv::db::textToDouble;
+using qv::db::textToInt;
+
+namespace qv::db {
+bool isNetworkError(const QString& driverText)
+{
+    return driverText.contains(QLatin1String("10060")) || driverText.contains(QLatin1String("10061"))
+           || driverText.contains(QLatin1String("connect"));
+}
+}  // namespace qv::db
+
+namespace {
+// The error box has an OK button only; its result is always IDOK.
+constexpr int kErrorBoxResult = 1;
+
+QString withoutLeadingMinus(QString text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == QLatin1Char('-'))
+        ++i;
+    if (i > 0)
+        text.remove(0, i);
+    return text;
+}
+
+QString withoutLeadingZeros(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == QLatin1Char('0'))
+        ++i;
+    return text.mid(i);
+}
+}  // namespace
+
+CDBSelect::CDBSelect() : m_connection(std::make_unique<qv::odbc::Connection>()) {}
+
+CDBSelect::~CDBSelect() { Close(); }
+
+bool CDBSelect::IsOpen() const { return m_connection->isOpen(); }
+
+void CDBSelect::Close() { m_connection->close(); }
+
+bool CDBSelect::Connect()
+{
+    if (m_connection->isOpen()) {
+        if (!m_connection->isDead())
+            return true;
+        // The server went away since the last operation: open it again below.
+        m_connection->close();
+    }
+    qv::odbc::Diagnostic failure;
+    if (m_connection->open(QString::fromLatin1(kConnectionString), &failure))
+        return true;
+    qv::db::notifyError(failure.text);
+    QV_ERROR("DBSelect", "Open DB failed :" << failure.text << "(%d)" << kErrorBoxResult);
+    LogFunLine("CDBSelect::Connect", __LINE__);
+    LogErrCode(qv::lastSystemError());
+    return false;
+}
+
+void CDBSelect::reportFailure(const char* operation, int line, const QString& driverText, const QString& sqlState)
+{
+    const bool network = qv::db::isNetworkError(driverText);
+    if (network)
+        qv::db::notifyError(driverText);
+    LogFunLine(operation, line);
+    LogErrCode(qv::lastSystemError());
+    // A broken link is closed so that the next Connect opens a fresh one.
+    if (network || sqlState.startsWith(QLatin1String("08")) || m_connection->isDead())
+        m_connection->close();
+}
+
+void CDBSelect::reportOther(const char* operation, int line)
+{
+    LogFunLine(operation, line);
+    LogErrCode(qv::lastSystemError());
+}
+
+bool CDBSelect::readRows(const char* operation, int line, const QString& statement, const RowHandler& onRow,
+                         const Binder& bind)
+{
+    if (!Connect())
+        return false;
+    try {
+        Statement st(*m_connection);
+        if (bind)
+            bind(st);
+        st.execute(statement);
+        RowReader rows(st);
+        while (rows.next())
+            onRow(rows);
+        return true;
+    } catch (const qv::odbc::Error& e) {
+        reportFailure(operation, line, e.text(), e.sqlState());
+    } catch (...) {
+        reportOther(operation, line);
+    }
+    return false;
+}
+
+bool CDBSelect::execute(const char* operation, int line, const QString& statement)
+{
+    if (!Connect())
+        return false;
+    try {
+        Statement st(*m_connection);
+        st.execute(statement);
+        return true;
+    } catch (const qv::odbc::Error& e) {
+        reportFailure(operation, line, e.text(), e.sqlState());
+    } catch (...) {
+        reportOther(operation, line);
+    }
+    return false;
+}
+
+bool CDBSelect::ExecSql(const QString& statement) { return execute("CDBSelect::ExecSql", __LINE__, statement); }
+
+bool CDBSelect::CheckOrderDetailColumns()
+{
+    const bool readyQty = ExecSql(QString::fromLatin1(sql::kProbeOrderDetailReadyQty));
+    if (!readyQty)
+        LogErrText(" order_detail had no ready_qty");
+    const bool endTime = ExecSql(QString::fromLatin1(sql::kProbeOrderDetailEndTime));
+    if (!endTime)
+        LogErrText(" order_detail had no end_time");
+    return readyQty && endTime;
+}
+
+bool CDBSelect::CheckHistoryOrderDetailColumns()
+{
+    const bool readyQty = ExecSql(QString::fromLatin1(sql::kProbeHistoryReadyQty));
+    if (!readyQty)
+        LogErrText("history_order_detail had no ready_qty failed");
+    const bool endTime = ExecSql(QString::fromLatin1(sql::kProbeHistoryEndTime));
+    if (!endTime)
+        LogErrText("history_order_detail had no end_time failed");
+    return readyQty && endTime;
+}
+
+// ---- Catalogue ------------------------------------------------------------------------
+
+bool CDBSelect::SelectInfoFromTables(const QString& statement, std::deque<TableInfo>& out)
+{
+    struct Cols {
+        int id, name, seat, status, description, rvc, floor, icon, limit, printer, party;
+    };
+    std::optional<Cols> c;
+    return readRows("CDBSelect::SelectInfoFromTables", __LINE__, statement, [&](RowReader& r) {
+        if (!c)
+            c = Cols{r.column("table_id"),         r.column("table_name"),      r.column("seat_num"),
+                     r.column("table_status"),     r.column("description"),     r.column("rvc_center_id"),
+                     r.column("floor"),            r.column("icon"),            r.column("consumption_limit"),
+                     r.column("row_menu_printer"), r.column("party_table")};
+        TableInfo t;
+        t.table_id = r.text(c->id);
+        t.table_name = r.text(c->name);
+        t.seat_num = r.text(c->seat);
+        t.table_status = r.text(c->status);
+        t.description = r.text(c->description);
+        t.rvc_center_id = r.text(c->rvc);
+        t.floor = r.text(c->floor);
+        t.icon = r.text(c->icon);
+        t.consumption_limit = r.text(c->limit);
+        t.row_menu_printer = r.text(c->printer);
+        t.party_table = r.text(c->party);
+        if (textToInt(t.table_id) > 0)
+            out.push_back(std::move(t));
+    });
+}
+
+bool CDBSelect::SelectTablesOfRvcCenter(const QString& rvcCenterId, std::deque<TableInfo>& out)
+{
+    const auto id = qv::db::strictInteger(rvcCenterId);
+    if (!id) {
+        reportOther("CDBSelect::SelectTablesOfRvcCenter", __LINE__);
+        return false;
+    }
+    return SelectInfoFromTables(sql::tablesOfRvcCenter(*id), out);
+}
+
+bool CDBSelect::SelectTablesByName(const QString& typedText, std::deque<TableInfo>& out)
+{
+    struct Cols {
+        int id, name, seat, status, description, rvc, floor, icon, limit, printer, party;
+    };
+    // Same reading and acceptance as SelectInfoFromTables, with the typed text bound.
+    std::optional<Cols> c;
+    const QString pattern = sql::likePrefix(typedText);
+    return readRows(
+        "CDBSelect::SelectInfoFromTables", __LINE__, sql::tablesByNamePrefix(),
+        [&](RowReader& r) {
+            if (!c)
+                c = Cols{r.column("table_id"),         r.column("table_name"),      r.column("seat_num"),
+                         r.column("table_status"),     r.column("description"),     r.column("rvc_center_id"),
+                         r.column("floor"),            r.column("icon"),            r.column("consumption_limit"),
+                         r.column("row_menu_printer"), r.column("party_table")};
+            TableInfo t;
+            t.table_id = r.text(c->id);
+            t.table_name = r.text(c->name);
+            t.seat_num = r.text(c->seat);
+            t.table_status = r.text(c->status);
+            t.description = r.text(c->description);
+            t.rvc_center_id = r.text(c->rvc);
+            t.floor = r.text(c->floor);
+            t.icon = r.text(c->icon);
+            t.consumption_limit = r.text(c->limit);
+            t.row_menu_printer = r.text(c->printer);
+            t.party_table = r.text(c->party);
+            if (textToInt(t.table_id) > 0)
+                out.push_back(std::move(t));
+        },
+        [&](Statement& st) { st.bindText(1, pattern); });
+}
+
+bool CDBSelect::SelectInfoFromRcv_center(std::deque<RvcCenterInfo>& out)
+{
+    struct Cols {
+        int id, name, voucher, limit, printer;
+    };
+    std::optional<Cols> c;
+    return readRows("CDBSelect::SelectInfoFromRcv_center", __LINE__, sql::rvcCenters(), [&](RowReader& r) {
+        if (!c)
+            c = Cols{r.column("rvc_center_id"), r.column("rvc_center_name"), r.column("cc_voucher_header"),
+                     r.column("consumption_limit"), r.column("row_menu_printer")};
+        RvcCenterInfo info;
+        info.rvc_center_id = r.text(c->id);
+        info.rvc_center_name = r.text(c->name);
+        info.cc_voucher_header = r.text(c->voucher);
+        info.consumption_limit = r.text(c->limit);
+        info.row_menu_printer = r.text(c->printer);
+        out.push_back(std::move(info));
+    });
+}
+
+bool CDBSelect::SelectInfoFromPrint_devices(std::deque<PrintDeviceInfo>& out)
+{
+    std::optional<std::pair<int, int>> c;
+    return readRows("CDBSelect::SelectInfoFromPrint_devices", __LINE__, sql::printDevices(), [&](RowReader& r) {
+        if (!c)
+            c.emplace(r.column("print_device_name"), r.column("print_device_id"));
+        PrintDeviceInfo info;
+        info.print_device_name = r.text(c->first);
+        info.print_device_id = r.text(c->second);
+        out.push_back(std::move(info));
+    });
+}
+
+bool CDBSelect::InitPrinter(int deviceId, PrinterInfo& out)
+{
+    return readRows("CDBSelect::InitPrinter", __LINE__, sql::printDevice(deviceId), [&](RowReader& r) {
+        QString name = r.text(r.column("print_device_name"));  // provisional
+        out.connectionType = textToInt(r.text(r.column("check_info_print")));
+        out.paperWidth = textToInt(r.text(r.column("paper_width")));
+        if (out.connectionType == 0) {
+            name = QStringLiteral("COM%1").arg(textToInt(r.text(r.column("com_port"))));
+            out.baudRate = textToInt(r.text(r.column("baud_rate")));
+            out.parity = textToInt(r.text(r.column("parity_type")));
+            out.dataBits = textToInt(r.text(r.column("num_data_bit")));
+            out.stopBits = textToInt(r.text(r.column("num_stop_bits")));
+            out.flowControl = textToInt(r.text(r.column("flow_control")));
+        } else if (out.connectionType == 1) {
+            name = QStringLiteral("LPT%1").arg(textToInt(r.text(r.column("com_port"))));
+        } else {
+            name = r.text(r.column("printer_name"));
+        }
+        out.name = name;
+        out.tableNumber = textToInt(r.text(r.column("print_table_number")));
+    });
+}
+
+bool CDBSelect::SelectInfoFromPrintClass(std::deque<PrintClassInfo>& out)
+{
+    std::optional<std::pair<int, int>> c;
+    return readRows("CDBSelect::SelectInfoFromPrintClass", __LINE__, sql::allPrintClasses(), [&](RowReader& r) {
+        if (!c)
+            c.emplace(r.column("print_class_id"), r.column("print_class_name"));
+        out.push_back(PrintClassInfo{r.text(c->first), r.text(c->second)});
+    });
+}
+
+bool CDBSelect::SelectInfoFromPrintClass(const std::vector<int>& ids, std::deque<PrintClassInfo>& out)
+{
+    if (ids.empty())
+        return false;
+    std::optional<std::pair<int, int>> c;
+    return readRows("CDBSelect::SelectInfoFromPrintClass", __LINE__, sql::printClassesOf(ids), [&](RowReader& r) {
+        if (!c)
+            c.emplace(r.column("print_class_id"), r.column("print_class_name"));
+        out.push_back(PrintClassInfo{r.text(c->first), r.text(c->second)});
+    });
+}
+
+bool CDBSelect::SelectAllCondimentFromMenu_Item(std::deque<QString>& out)
+{
+    std::optional<int> c;
+    return readRows("CDBSelect::SelectAllCondimentFromMenu_Item", __LINE__, sql::condiments(), [&](RowReader& r) {
+        if (!c)
+            c = r.column("item_id");
+        out.push_back(r.text(*c));
+    });
+}
+
+bool CDBSelect::SelectInfoFromMenuItem(MenuItemSet& out, const QString& searchText, const QString& classList)
+{
+    QString filter;
+    if (!classList.trimmed().isEmpty()) {
+        const QString ids = qv::db::integerList(classList);
+        if (ids.isEmpty()) {
+            // Nothing usable in a non-empty list: running unfiltered would show every class.
+            reportOther("CDBSelect::SelectInfoFromMenuItem", __LINE__);
+            return false;
+        }
+        filter = sql::classFilter(ids);
+    }
+
+    QString statement;
+    Binder bind;
+    if (searchText.isEmpty()) {
+        statement = sql::menuItems(filter);
+    } else {
+        const QString search = withoutLeadingZeros(searchText);
+        if (qv::db::barcodeMode()) {
+            statement = sql::menuItemsOfOrderLine(filter);
+            bind = [search](Statement& st) {
+                st.bindText(1, search);
+                st.bindText(2, search);
+            };
+        } else {
+            statement = sql::menuItemsByPrefix(filter);
+            const QString pattern = sql::likePrefix(search);
+            bind = [pattern](Statement& st) {
+                st.bindText(1, pattern);
+                st.bindText(2, pattern);
+            };
+        }
+    }
+
+    struct Cols {
+        int id, name1, name2, price, printClass;
+    };
+    std::optional<Cols> c;
+    return readRows(
+        "CDBSelect::SelectInfoFromMenuItem", __LINE__, statement,
+        [&](RowReader& r) {
+            if (!c)
+                c = Cols{r.column("item_id"), r.column("item_name1"), r.column("item_name2"), r.column("price_1"),
+                         r.column("print_class")};
+            QString id = r.text(c->id);
+            if (out.find(id) != out.end())
+                return;
+            MenuItemInfo item;
+            item.item_id = id;
+            item.item_name1 = r.text(c->name1);
+            item.item_name2 = r.text(c->name2);
+            item.price_1 = r.text(c->price);
+            item.print_class = r.text(c->printClass);
+            out.emplace(std::move(id), std::move(item));
+        },
+        bind);
+}
+
+bool CDBSelect::LoadMacros()
+{
+    // A connection failure leaves the table as it is; a database error ends the load.
+    std::optional<std::pair<int, int>> c;
+    MacroTable& table = qv::db::macroTable();
+    return readRows("CDBSelect::LoadMacros", __LINE__, sql::macros(), [&](RowReader& r) {
+        if (!c)
+            c.emplace(r.column("macros_name"), r.column("macros_value"));
+        table[r.text(c->first)] = textToInt(r.text(c->second));
+    });
+}
+
+bool CDBSelect::LoadItemNames()
+{
+    struct Cols {
+        int id, name1, name2;
+    };
+    std::optional<Cols> c;
+    ItemNameTable& table = qv::db::itemNameTable();
+    return readRows("CDBSelect::LoadItemNames", __LINE__, sql::itemNames(), [&](RowReader& r) {
+        if (!c)
+            c = Cols{r.column("item_id"), r.column("item_name1"), r.column("item_name2")};
+        table[textToInt(r.text(c->id))] = {r.text(c->name1), r.text(c->name2)};
+    });
+}
+
+// ---- Orders ---------------------------------------------------------------------------
+
+bool CDBSelect::SelectOpenOrderLines(const QString& windowStart, int lowerBound, OrderDetailList& out)
+{
+    const auto start = sql::windowStart(windowStart);
+    if (!start) {
+        reportOther("CDBSelect::SelectInfoFromOrder_detail", __LINE__);
+        return false;
+    }
+    return SelectInfoFromOrder_detail(sql::openOrderLines(*start, lowerBound), out);
+}
+
+bool CDBSelect::SelectInfoFromOrder_detail(const QString& statement, OrderDetailList& out)
+{
+    struct Cols {
+        int flag, id, head, ready, end, check, item, time, eat, description, quantity, name, unit, belong, price, sent;
+    };
+    std::optional<Cols> c;
+    return readRows("CDBSelect::SelectInfoFromOrder_detail", __LINE__, statement, [&](RowReader& r) {
+        if (!c)
+            c = Cols{r.column("0"),           r.column("order_detail_id"), r.column("order_head_id"),
+                     r.column("ready_qty"),   r.column("end_time"),        r.column("check_id"),
+                     r.column("menu_item_id"), r.column("order_time"),     r.column("eat_type"),
+                     r.column("description"), r.column("quantity"),        r.column("menu_item_name"),
+                     r.column("unit"),        r.column("condiment_belong_item"), r.column("product_price"),
+                     r.column("is_send")};
+        // The acceptance rule needs three columns only; the record is built for accepted rows.
+        const int menuItem = textToInt(r.text(c->item));
+        const int isSend = textToInt(r.text(c->sent));
+        if (menuItem == 0)
+            return;
+        const QString quantity = r.text(c->quantity);
+        if (menuItem > 0 && (textToDouble(quantity) == 0.0 || isSend != 1))
+            return;
+        OrderDetailInfo& line = out.emplace_back();
+        line.fromHistory = textToInt(r.text(c->flag)) != 0;
+        line.order_detail_id = r.text(c->id);
+        line.order_head_id = r.text(c->head);
+        line.ready_qty = withoutLeadingMinus(r.text(c->ready));
+        line.end_time = r.text(c->end);
+        line.check_id = r.text(c->check);
+        line.menu_item_id = r.text(c->item);
+        line.order_time = r.text(c->time);
+        line.eat_type = r.text(c->eat);
+        line.description = r.text(c->description);
+        line.quantity = quantity;
+        line.menu_item_name = r.text(c->name);
+        line.unit = r.text(c->unit);
+        line.condiment_belong_item = r.text(c->belong);
+        line.product_price = r.text(c->price);
+        line.is_send = QString::number(isSend);
+    });
+}
+
+namespace {
+struct OrderHeadCols {
+    int flag, id, table, start, amount, customers, employee, checkName, checkNumber, kds;
+    explicit OrderHeadCols(RowReader& r)
+        : flag(r.column("0")), id(r.column("order_head_id")), table(r.column("table_name")),
+          start(r.column("order_start_time")), amount(r.column("should_amount")),
+          customers(r.column("customer_num")), employee(r.column("open_employee_name")),
+          checkName(r.column("check_name")), checkNumber(r.column("check_number")), kds(r.column("kds_time"))
+    {
+    }
+};
+
+// Fields 3 to 10 of an order head.
+void readOrderHeadFields(RowReader& r, const OrderHeadCols& c, OrderHeadInfo& h)
+{
+    h.table_name = r.text(c.table);
+    h.order_start_time = r.text(c.start);
+    h.should_amount = r.text(c.amount);
+    h.customer_num = r.text(c.customers);
+    h.open_employee_name = r.text(c.employee);
+    h.check_name = r.text(c.checkName);
+    h.check_number = r.text(c.checkNumber);
+    h.kds_time = r.text(c.kds);
+}
+}  // namespace
+
+bool CDBSelect::SelectAllInfoFromOrder_head(const QString& windowStart, OrderHeadMap& out)
+{
+    const auto start = sql::windowStart(windowStart);
+    if (!start) {
+        reportOther("CDBSelect::SelectAllInfoFromOrder_head", __LINE__);
+        return false;
+    }
+    std::optional<OrderHeadCols> c;
+    return readRows("CDBSelect::SelectAllInfoFromOrder_head", __LINE__, sql::allOrderHeads(*start), [&](RowReader& r) {
+        if (!c)
+            c.emplace(r);
+        const QString id = r.text(c->id);
+        auto [it, inserted] = out.try_emplace(id);
+        OrderHeadInfo& h = it->second;
+        if (inserted) {
+            h.fromHistory = textToInt(r.text(c->flag)) != 0;
+            h.order_head_id = id;
+        }
+        // A head already in the map keeps its flag; its fields come from the later row.
+        readOrderHeadFields(r, *c, h);
+    });
+}
+
+bool CDBSelect::SelectInfoFromOrder_head(const QString& statement, std::deque<OrderHeadInfo>& out)
+{
+    std::optional<OrderHeadCols> c;
+    return readRows("CDBSelect::SelectInfoFromOrder_head", __LINE__, statement, [&](RowReader& r) {
+        if (!c)
+            c.emplace(r);
+        OrderHeadInfo& h = out.emplace_back();
+        h.fromHistory = textToInt(r.text(c->flag)) != 0;
+        h.order_head_id = r.text(c->id);
+        readOrderHeadFields(r, *c, h);
+    });
+}
+
+bool CDBSelect::SelectOrderHeadsOfTable(const QString& tableId, const QString& windowStart,
+                                        std::deque<OrderHeadInfo>& out)
+{
+    const auto id = qv::db::strictInteger(tableId);
+    const auto start = sql::windowStart(windowStart);
+    if (!id || !start) {
+        reportOther("CDBSelect::SelectInfoFromOrder_head", __LINE__);
+        return false;
+    }
+    return SelectInfoFromOrder_head(sql::orderHeadsOfTable(*id, *start), out);
+}
+
+bool CDBSelect::SelectOrderLinesOfOrder(const QString& orderHeadId, const QString& windowStart, OrderDetailList& out)
+{
+    const auto id = qv::db::strictInteger(orderHeadId);
+    const auto start = sql::windowStart(windowStart);
+    if (!id || !start) {
+        reportOther("CDBSelect::SelectInfoFromOrder_detail", __LINE__);
+        return false;
+    }
+    return SelectInfoFromOrder_detail(sql::orderLinesOfOrder(*id, *start), out);
+}
+
+bool CDBSelect::UpdataOrder_detail_Ready_qty(bool complete, bool fromHistory, const QString& orderDetailId,
+                                             float readyQty, bool late)
+{
+    const auto id = qv::db::strictInteger(orderDetailId);
+    if (!id) {
+        reportOther("CDBSelect::UpdataOrder_detail_Ready_qty", __LINE__);
+        return false;
+    }
+    if (late && complete)
+        readyQty = -std::abs(readyQty);
+    return execute("CDBSelect::UpdataOrder_detail_Ready_qty", __LINE__,
+                   sql::servingUpdate(complete, fromHistory, readyQty, *id));
+}
+
+bool CDBSelect::UpdateOrder_detail_undo(bool fromHistory, const QString& idList)
+{
+    const QString ids = qv::db::integerList(idList);
+    if (ids.isEmpty()) {
+        reportOther("CDBSelect::UpdateOrder_detail_undo", __LINE__);
+        return false;
+    }
+    return execute("CDBSelect::UpdateOrder_detail_undo", __LINE__, sql::servingUndo(fromHistory, ids));
+}

@@ -1,0 +1,81 @@
+#pragma once
+// CDBSelect: one connection to the POS database through the ODBC data source "brisko_pos",
+// and every statement the station runs against it. Each operation opens the connection on
+// first use (Connect), reads forward only, appends what its acceptance rule accepts to the
+// caller's container and returns true when it ran to its end. A database error is caught
+// inside the operation: a network failure is shown through the error notifier, every
+// failure writes its two lines to the daily error file, and the result is false with the
+// records already appended kept.
+#include "db/OdbcHandles.h"
+#include "db/Records.h"
+
+#include <QString>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CDBSelect {
+public:
+    CDBSelect();
+    ~CDBSelect();  // closes the connection if it is open
+    CDBSelect(const CDBSelect&) = delete;
+    CDBSelect& operator=(const CDBSelect&) = delete;
+
+    static constexpr const char* kConnectionString = "DSN=brisko_pos;";
+
+    // True when the connection is open after the call; opens it only when it is closed.
+    bool Connect();
+    bool IsOpen() const;
+    void Close();
+
+    // One statement whose rows nobody needs.
+    bool ExecSql(const QString& sql);
+    bool CheckOrderDetailColumns();
+    bool CheckHistoryOrderDetailColumns();
+
+    // Catalogue.
+    bool SelectInfoFromTables(const QString& sql, std::deque<TableInfo>& out);
+    bool SelectTablesOfRvcCenter(const QString& rvcCenterId, std::deque<TableInfo>& out);
+    bool SelectTablesByName(const QString& typedText, std::deque<TableInfo>& out);
+    bool SelectInfoFromRcv_center(std::deque<RvcCenterInfo>& out);
+    bool SelectInfoFromPrint_devices(std::deque<PrintDeviceInfo>& out);
+    bool InitPrinter(int deviceId, PrinterInfo& out);
+    bool SelectInfoFromPrintClass(std::deque<PrintClassInfo>& out);
+    bool SelectInfoFromPrintClass(const std::vector<int>& ids, std::deque<PrintClassInfo>& out);
+    bool SelectAllCondimentFromMenu_Item(std::deque<QString>& out);
+    // classList: comma-separated print class ids ("" for every class).
+    bool SelectInfoFromMenuItem(MenuItemSet& out, const QString& searchText, const QString& classList);
+    bool LoadMacros();     // into qv::db::macroTable()
+    bool LoadItemNames();  // into qv::db::itemNameTable()
+
+    // Orders. windowStart: local time "yyyy-MM-dd HH:mm:ss".
+    bool SelectOpenOrderLines(const QString& windowStart, int lowerBound, OrderDetailList& out);
+    bool SelectInfoFromOrder_detail(const QString& sql, OrderDetailList& out);
+    bool SelectAllInfoFromOrder_head(const QString& windowStart, OrderHeadMap& out);
+    bool SelectInfoFromOrder_head(const QString& sql, std::deque<OrderHeadInfo>& out);
+    bool SelectOrderHeadsOfTable(const QString& tableId, const QString& windowStart, std::deque<OrderHeadInfo>& out);
+    bool SelectOrderLinesOfOrder(const QString& orderHeadId, const QString& windowStart, OrderDetailList& out);
+    bool UpdataOrder_detail_Ready_qty(bool complete, bool fromHistory, const QString& orderDetailId, float readyQty,
+                                      bool late);
+    bool UpdateOrder_detail_undo(bool fromHistory, const QString& idList);
+
+private:
+    using RowHandler = std::function<void(qv::odbc::RowReader&)>;
+    using Binder = std::function<void(qv::odbc::Statement&)>;
+    // The shared read pattern: Connect, run, hand every row to the handler.
+    bool readRows(const char* operation, int line, const QString& sql, const RowHandler& onRow,
+                  const Binder& bind = {});
+    // Connect, run one statement without reading rows.
+    bool execute(const char* operation, int line, const QString& sql);
+    // Shows (network only) and logs a failure; closes a connection that broke.
+    void reportFailure(const char* operation, int line, const QString& driverText, const QString& sqlState);
+    void reportOther(const char* operation, int line);
+
+    std::unique_ptr<qv::odbc::Connection> m_connection;
+};
+
+namespace qv::db {
+// The classification of a driver error text as a network failure.
+bool isNetworkError(const QString& driverText);
+}  // namespace qv::db
