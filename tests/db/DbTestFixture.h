@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 
 class DbTest : public ::testing::Test {
 protected:
