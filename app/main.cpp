@@ -1,5 +1,5 @@
 #include "app/QuorvelApp.h"
-#include "app/StandInBoard.h"
+#include "board/QuorvelDlgSession.h"
 
 #include <QApplication>
 
@@ -8,7 +8,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The station runs with its own folder as working folder (see README).
     QuorvelAppHooks hooks;
-    hooks.createBoard = [](const SetingIniInfo& settings) { return makeStandInBoard(settings); };
+    hooks.createBoard = [](const SetingIniInfo& settings) { return makeBoardSession(settings); };
     CQuorvelApp quorvel(std::move(hooks));
     quorvel.InitInstance();
     return 0;

@@ -1,0 +1,258 @@
+#pragma once
+// CQuorvelDlg: the serving board, the station's main window. It owns everything the board
+// knows (BoardState), shows it on four areas of picture buttons, refreshes it from the POS
+// database on its timers and hands the serving actions their view (BoardView).
+//
+// The window stays a thin owner: rules, builders and list maintenance are the plain code
+// under board/rules/, the serving actions are ServingActions. The source is split by
+// concern: QuorvelDlgStartup.cpp (construction, OnInitDialog, geometry, painting),
+// QuorvelDlgLayout.cpp (SetControlPos, BeautifyButton), QuorvelDlgRefresh.cpp (timers,
+// keys, rebuild, quick refresh), QuorvelDlgViews.cpp (views, paging, selection) and
+// QuorvelDlgServing.cpp (serving wiring, registered messages).
+#include "board/BoardSound.h"
+#include "board/BoardView.h"
+#include "board/WindowGeometry.h"
+#include "board/rules/BoardState.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QImage>
+#include <QPixmap>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class CDBSelect;
+class CQuorvelDlg;
+class CRoundButton2;
+class CStaticShowShort;
+class FontMeasurer;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class ServingActions;
+
+namespace board {
+// The program-wide database-available flag: set once the start-up database check passed;
+// the settings dialog fills its printer and class lists only when it is set.
+void SetDatabaseAvailable(bool available);
+bool DatabaseAvailable();
+}  // namespace board
+
+// What the board takes from its surroundings. Every member has a working default; tests
+// replace the ones they need to observe or pretend.
+struct BoardEnvironment {
+    // The screen the start-up fits the window to; the primary screen when unset.
+    std::optional<board::ScreenInfo> screen;
+    // Folder of the skins and the media files; the working folder when empty. (SetSystem.ini
+    // and config.ini are always read from the working folder.)
+    QString baseFolder;
+    // Process clock in milliseconds (monotonic), for telling a barcode scanner from typing.
+    std::function<qint64()> processClockMs;
+    // Sound of the new-dish alert; Qt Multimedia when unset.
+    std::shared_ptr<board::IBoardSound> sound;
+    // OK on text 159: starts the database settings tool and waits for it on a worker thread.
+    std::function<void()> startDatabaseSettingsTool;
+    // Plain system message box (picture failures).
+    std::function<void(const QString&)> plainMessage;
+    // The table serving dialog, shown modally by ShowAllDesk.
+    std::function<void()> showTableDialog;
+    // The settings dialog (button 1002).
+    std::function<void()> showSettingsDialog;
+    // Runs at the end of a start-up that found the database: prepares the print channel and
+    // starts the print worker when serving tickets are on.
+    std::function<void(CQuorvelDlg&)> startPrinting;
+    // Local time for the order window start; the board's clock otherwise.
+    std::function<QDateTime()> clock;
+};
+
+// A registered window message delivered to the board as an event.
+class BoardMessageEvent : public QEvent {
+public:
+    BoardMessageEvent(QEvent::Type type, quintptr wParam, qintptr lParam)
+        : QEvent(type), wParam(wParam), lParam(lParam) {}
+    quintptr wParam;
+    qintptr lParam;
+};
+
+class CQuorvelDlg : public QDialog, public BoardState, public BoardView {
+public:
+    explicit CQuorvelDlg(BoardEnvironment environment = {}, QWidget* parent = nullptr);
+    ~CQuorvelDlg() override;
+
+    // One value per name across the program, like RegisterWindowMessage: "TIMEOUT_COMPLETE",
+    // "TIMEOUT_CHOOSE_ALL", "DISH_CHANGE", ...
+    static QEvent::Type RegisterWindowMessage(const char* name);
+    // Window message 4000: a balloon notice with the text in wParam (a QString*).
+    static constexpr int kShowNotifyMessage = 4000;
+    static QEvent::Type ShowNotifyEventType();
+
+    // Start-up: the stages of the board's initialisation. Runs once (also from the first show).
+    bool OnInitDialog();
+    bool initialised() const { return m_bInitialised; }
+
+    // Refresh cycle.
+    void OnTimer(int id);
+    void OnBnClickedButtonRefresh();
+    void RefreshAllList() override;
+    void OnBnClickedCancel();
+    void OnBnClickedClose();
+    void OnBnClickedSetsystem();
+
+    // Layout and skin.
+    void SetControlPos(bool move);
+    void BeautifyButton();
+
+    // Full rebuild and search.
+    void DishesListAddAllItem() override;
+    void SearchMenu();
+    void CheckNewOrderLines();
+
+    // Views, paging and selection.
+    void ShowView(int view);  // the handlers of 1030, 1041, 1042, 1044
+    void LayoutDishGrid(ButtonList& list) override;
+    void ShowDishPage();
+    void BuildTableButtons() override;
+    void ShowTablePage();
+    void BuildOrderHeadButtons() override;
+    void ShowOrderHeadPage();
+    void BuildTableDishButtons() override;
+    void ShowTableDishPage();
+    void OnBnClickedDishButton(int id) override;
+    void OnBnClickedTableButton(int id);
+    void OnBnClickedOrderHeadButton(int id);
+    void OnBnClickedTableDishButton(int id);
+    void SetDishButtonSelected(int slot, int state);
+    void SetTableButtonSelected(int index, int state) override;
+    void SetOrderHeadButtonSelected(int index, int state);
+    void SetTableDishButtonSelected(int index, int state) override;
+    QString GetLastDishID();
+    void DetailListAddItem(int index);
+    void ShowSelectDish();
+    void UpdateTableSelCount() override;
+    void UpdateTableDishSelCount() override;
+    void UpdataElementNum(const ButtonList& list, int buttonId, unsigned textId) override;
+    void OnEditChangeSearch();
+    void OnBnClickedShowalldesk();
+    void ShowAllDesk();
+    // Page buttons: area 0 dish grid, 1 table strip, 2 order column, 3 table-dish column.
+    void PreviousPage(int area);
+    void NextPage(int area);
+
+    // Serving (ServingActions does the work).
+    void OnBnClickedButtonComplete();
+    void OnBnClickedButtonComplete2();
+    void OnBnClickedBatchserving();
+    void OnBnClickedButtonSelectAll();
+    void OnBnClickedButtonSelectAll2();
+    long OnCompleteTimeoutDish(quintptr wParam, qintptr lParam);
+    long OnChooseAllTimeoutDish(quintptr wParam, qintptr lParam);
+    long OnMsgShowNotify(quintptr wParam, qintptr lParam);
+
+    // BoardView.
+    int tableButtonCount() const override;
+    bool isTableButtonPressed(int index) const override;
+    int tableDishButtonCount() const override;
+    bool isTableDishButtonPressed(int index) const override;
+    void startBoardTimer(int id, int milliseconds) override;
+    void stopBoardTimer(int id) override;
+    void focusSearchEdit() override;
+    int askBatchQuantity(float& quantity) override;
+
+    // Inspection (tests, tools).
+    QTimer* boardTimer(int id) const;
+    CRoundButton2* dishButton(int slot) const;
+    const std::vector<CRoundButton2*>& tableButtons() const { return m_vTableButton; }
+    const std::vector<CRoundButton2*>& orderHeadButtons() const { return m_vOrderHeadButton; }
+    const std::vector<CRoundButton2*>& tableDishButtons() const { return m_vTableDishButton; }
+    QLineEdit* searchEdit() const { return m_editSearch; }
+    const QImage* background() const { return m_hBackground ? &*m_hBackground : nullptr; }
+    QString baseFolder() const { return m_baseFolder; }
+    QString skinFolder() const;
+    ServingActions& servingActions() { return *m_serving; }
+    // Text of a language id (the shell's table; built-in texts before it is loaded).
+    QString text(unsigned id) const;
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    // Start-up stages.
+    void readFontSizes();
+    void loadSettings();
+    void applyWindowGeometry();
+    void loadBackground();
+    void checkDatabase();
+    void loadCatalogue(CDBSelect& db);
+    void startOrderWindow(CDBSelect& db);
+    void createMeasuringFonts();
+    void showAbout();
+    void createControls();
+
+    // Keys of the board (PreTranslateMessage); true when handled.
+    bool PreTranslateKey(int key);
+
+    // Layout helpers.
+    CRoundButton2* makeButton(int id, QWidget* parent);
+    QLabel* makeStatic(int id);
+    QFont operateFont() const;
+    QFont areaFont(int size) const;
+    void dressFixedButton(int id, int pair, unsigned textId);
+    void loadPictures();
+    QImage* picture(int pair, bool pressed);
+    // Picture of an area's button: area 0 dish grid, 1 table strip (late pair when late),
+    // 2 order column (order pair), 3 table-dish column (dish pair only).
+    QImage* areaPicture(int area, bool late, bool pressed);
+    void setPageControls(int prevId, int nextId, int pageId, int page, int pageCount);
+    void setCaption(int buttonId, const QString& caption);
+
+    // Areas: create (first time only), place, dress and show the buttons of one list.
+    void buildAreaButtons(int area, std::vector<CRoundButton2*>& buttons, const ButtonList& list, int fontSize);
+    void showAreaPage(int area, std::vector<CRoundButton2*>& buttons, const ButtonList& list, int page,
+                      int pageCount);
+    void dressAreaButton(CRoundButton2* button, const ButtonInfo& record, int area);
+    void setSelected(int area, int index, int state);
+    void updateViewButtons();
+
+    void startHostwickAndWait();
+    // RefreshTime seconds × factor (2000 for timer 1, 1000 for timer 2), at most INT_MAX.
+    int refreshIntervalMs(int millisecondsPerSecond) const;
+
+    BoardEnvironment m_env;
+    QString m_baseFolder;
+    bool m_bInitialised = false;
+    int m_nClientInitialised = 0;
+
+    // Controls with their ids.
+    QLineEdit* m_editSearch = nullptr;
+    std::array<CRoundButton2*, 30> m_btnDish{};
+    std::vector<CRoundButton2*> m_vTableButton;
+    std::vector<CRoundButton2*> m_vOrderHeadButton;
+    std::vector<CRoundButton2*> m_vTableDishButton;
+    std::array<QTimer*, 4> m_timers{};  // ids 1, 2, 3 (index 0 unused)
+
+    // The 18 skin pictures (9 pairs, normal and pressed), loaded once and shared.
+    std::array<std::optional<QImage>, 18> m_pictures;
+    std::optional<QImage> m_hBackground;
+    int m_nBackgroundWidth = 0;
+    int m_nBackgroundHeight = 0;
+    QPixmap m_backgroundScaled;  // the background stretched to the client size, made once per size
+
+    std::unique_ptr<FontMeasurer> m_fontMeasure;
+    std::unique_ptr<ServingActions> m_serving;
+    std::shared_ptr<board::IBoardSound> m_sound;
+    std::jthread m_hostwickWaiter;
+    QString m_strLanguageName;
+    bool m_bRestoringSize = false;
+};

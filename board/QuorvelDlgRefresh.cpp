@@ -1,0 +1,251 @@
+// CQuorvelDlg: timers, keys, the refresh button, the quick refresh, the full rebuild and
+// the search, cancel and close.
+#include "board/QuorvelDlg.h"
+
+#include "app/Guard.h"
+#include "app/LanguageTable.h"
+#include "app/Log.h"
+#include "board/ControlIds.h"
+#include "board/ServingActions.h"
+#include "board/rules/BoardLists.h"
+#include "board/rules/Numbers.h"
+#include "board/rules/OrderRules.h"
+#include "controls/MessageBox.h"
+#include "db/DBSelect.h"
+#include "db/ProgramTables.h"
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <climits>
+
+using namespace board;
+
+namespace {
+const char* const kModule = "QuorvelDlg";
+}  // namespace
+
+int CQuorvelDlg::refreshIntervalMs(int millisecondsPerSecond) const
+{
+    // RefreshTime is at least 10 after loading; a record that bypassed the load still gets
+    // a usable period, and a huge value cannot overflow the timer.
+    qint64 seconds = qv::ToInt(m_SetingIniInfo.RefreshTime);
+    if (seconds < 1) seconds = 10;
+    return static_cast<int>(std::min<qint64>(seconds * millisecondsPerSecond, INT_MAX));
+}
+
+void CQuorvelDlg::startBoardTimer(int id, int milliseconds)
+{
+    if (QTimer* timer = boardTimer(id)) timer->start(std::max(0, milliseconds));
+}
+
+void CQuorvelDlg::stopBoardTimer(int id)
+{
+    if (QTimer* timer = boardTimer(id)) timer->stop();
+}
+
+void CQuorvelDlg::focusSearchEdit() { m_editSearch->setFocus(); }
+
+void CQuorvelDlg::OnTimer(int id)
+{
+    switch (id) {
+    case 1:
+        QV_INFO(kModule, "OnTimer  1");
+        stopBoardTimer(1);
+        DishesListAddAllItem();
+        if (m_bDBConnected) {
+            startBoardTimer(1, refreshIntervalMs(2000));
+            QV_INFO(kModule, "SetTimer - " << 1);
+        }
+        break;
+    case 2:
+        QV_INFO(kModule, "OnTimer  2");
+        break;
+    case 3:
+        QV_INFO(kModule, "OnTimer  3");
+        stopBoardTimer(3);
+        SearchMenu();
+        break;
+    default:
+        break;
+    }
+}
+
+bool CQuorvelDlg::eventFilter(QObject* watched, QEvent* e)
+{
+    // The board's keys, before any of its controls sees them (modal dialogs of their own
+    // are other windows and keep their keys).
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+        if (PreTranslateKey(static_cast<QKeyEvent*>(e)->key())) return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+bool CQuorvelDlg::PreTranslateKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        stopBoardTimer(3);
+        if (m_env.processClockMs() - m_nLastEditTime < 50) {
+            // Typed faster than a person can: a barcode scanner.
+            qv::db::setScannerInput(true);
+            SearchMenu();
+            qv::db::setScannerInput(false);
+        } else {
+            m_serving->ServingDish(false);
+            if (!m_editSearch->text().isEmpty()) m_editSearch->clear();
+            focusSearchEdit();
+        }
+        return true;
+    case Qt::Key_Escape:
+        return true;  // Esc never closes the board
+    case Qt::Key_F3:
+        m_serving->ServingDish(true);
+        return true;
+    case Qt::Key_F4:
+        ShowAllDesk();
+        return true;
+    case Qt::Key_F5:
+        if (!m_bDBConnected) ShowMsgBoxOkCancel(GetText(163));
+        else RefreshAllList();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CQuorvelDlg::OnBnClickedButtonRefresh()
+{
+    QV_INFO(kModule, "OnBnClickedButtonRefresh start");
+    if (!m_bDBConnected) ShowMsgBoxOkCancel(GetText(163));
+    else DishesListAddAllItem();
+    QV_INFO(kModule, "OnBnClickedButtonRefresh end");
+}
+
+void CQuorvelDlg::RefreshAllList()
+{
+    QV_GUARD_VOID("CQuorvelDlg::RefreshAllList", [&] {
+        QV_INFO(kModule, "RefreshAllList start");
+        QElapsedTimer clock;
+        clock.start();
+        if (!m_bDBConnected) {
+            CDBSelect db;
+            QV_ERROR(kModule, "DB DISCONNECT");
+            m_bDBConnected = db.Connect() ? 1 : 0;
+            if (!m_bDBConnected) ShowMsgBoxOkCancel(GetText(163));
+            return;
+        }
+        SortOrderDetailById(m_d_Order_detail);
+        QV_INFO(kModule, "RefreshAllList  tick1 = " << clock.elapsed());
+        CheckNewOrderLines();
+        QV_INFO(kModule, "RefreshAllList  tick2 = " << clock.elapsed());
+        OrderDetailList filtered = FilteredOrderLines(*this);
+        QV_INFO(kModule, "RefreshAllList  tick3 = " << clock.elapsed());
+        CreateTimeOutImage(*this, filtered);
+        UpdataElementNum(m_d_TimeOutButton, ids::kViewTimeout, 137);
+        QV_INFO(kModule, "RefreshAllList  tick4 = " << clock.elapsed());
+        QV_INFO(kModule, " m_d_TimeOutButton.size = " << static_cast<int>(m_d_TimeOutButton.size()));
+        CreateAddDishImage(*this);
+        UpdataElementNum(m_d_AddDishButton, ids::kViewAddDish, 138);
+        QV_INFO(kModule, "RefreshAllList  tick5 = " << clock.elapsed());
+        QV_INFO(kModule, " m_d_AddDishButton.size = " << static_cast<int>(m_d_AddDishButton.size()));
+        CreateTakeOutImage(*this, filtered);
+        UpdataElementNum(m_d_TakeOutButton, ids::kViewTakeout, 140);
+        QV_INFO(kModule, " m_d_TakeOutButton.size = " << static_cast<int>(m_d_TakeOutButton.size()));
+        QV_INFO(kModule, " m_d_OrderHeadButton.size = " << static_cast<int>(m_d_OrderHeadButton.size()));
+        QV_INFO(kModule, "RefreshAllList  tick6 = " << clock.elapsed());
+        if (m_nShowType >= 0 && m_nShowType <= 3) {
+            ShowView(m_nShowType);
+            focusSearchEdit();
+        }
+        QV_INFO(kModule, "RefreshAllList end tick = " << clock.elapsed());
+    });
+}
+
+void CQuorvelDlg::CheckNewOrderLines()
+{
+    board::CheckNewOrderLines(*this, m_sound.get(), m_baseFolder, m_strLanguageName);
+}
+
+void CQuorvelDlg::DishesListAddAllItem()
+{
+    QV_GUARD_VOID("CQuorvelDlg::DishesListAddAllItem", [&] {
+        QV_INFO(kModule, "DishesListAddAllItem start ");
+        QElapsedTimer clock;
+        clock.start();
+        CDBSelect db;  // each rebuild reads through a connection of its own
+        m_d_MenuItem.clear();
+        m_OrderHeadMap.clear();
+        m_d_Order_detail.clear();
+        db.SelectInfoFromMenuItem(m_d_MenuItem, m_strSearchText, m_strPrintClassList);
+        QV_INFO(kModule, "DishesListAddAllItem  tick1 = " << clock.elapsed());
+        QV_INFO(kModule, " m_d_MenuItem.size = " << static_cast<int>(m_d_MenuItem.size()));
+        db.SelectAllInfoFromOrder_head(m_SetingIniInfo.DetailTime, m_OrderHeadMap);
+        QV_INFO(kModule, "DishesListAddAllItem  tick2 = " << clock.elapsed());
+        db.SelectOpenOrderLines(m_SetingIniInfo.DetailTime, 0, m_d_Order_detail);
+        db.Close();
+        QV_INFO(kModule, "DishesListAddAllItem  tick3 = " << clock.elapsed());
+        QV_INFO(kModule, " m_d_Order_detail.size = " << static_cast<int>(m_d_Order_detail.size()));
+        CheckNewOrderLines();
+        QV_INFO(kModule, "DishesListAddAllItem  tick4 = " << clock.elapsed());
+        // Steps 5 to 10 on the data (rules), the widgets after.
+        RebuildFromReadData(*this);
+        QV_INFO(kModule, "DishesListAddAllItem  tick11 = " << clock.elapsed());
+        QV_INFO(kModule, " m_d_DishButton.size = " << static_cast<int>(m_d_DishButton.size()));
+        UpdataElementNum(m_d_DishButton, ids::kViewAll, 220);
+        UpdateTableSelCount();
+        BuildOrderHeadButtons();
+        QV_INFO(kModule, "DishesListAddAllItem  tick12 = " << clock.elapsed());
+        UpdataElementNum(m_d_TimeOutButton, ids::kViewTimeout, 137);
+        UpdataElementNum(m_d_AddDishButton, ids::kViewAddDish, 138);
+        UpdataElementNum(m_d_TakeOutButton, ids::kViewTakeout, 140);
+        QV_INFO(kModule, "DishesListAddAllItem  tick13 = " << clock.elapsed());
+        ShowView(m_nShowType);
+        QV_INFO(kModule, "DishesListAddAllItem  tick14 = " << clock.elapsed());
+        focusSearchEdit();
+        QV_INFO(kModule, "DishesListAddAllItem  tick total = " << clock.elapsed());
+        QV_INFO(kModule, "DishesListAddAllItem end ");
+    });
+}
+
+void CQuorvelDlg::SearchMenu()
+{
+    QV_GUARD_VOID("CQuorvelDlg::SearchMenu", [&] {
+        if (!m_bDBConnected) {
+            ShowMsgBoxOk(GetText(163));
+            return;
+        }
+        m_strSearchText = m_editSearch->text();
+        DishesListAddAllItem();
+    });
+}
+
+void CQuorvelDlg::OnBnClickedCancel()
+{
+    stopBoardTimer(1);
+    stopBoardTimer(2);
+    stopBoardTimer(3);
+    m_d_DishButton.clear();
+    m_d_OrderHeadButton.clear();
+    m_d_TimeOutButton.clear();
+    m_d_AddDishButton.clear();
+    m_d_TakeOutButton.clear();
+    m_d_Order_detail.clear();
+    m_d_ShowDishButton.clear();
+    m_d_TableButton.clear();
+    m_d_TableDishButton.clear();
+    m_d_DishButtonBak.clear();
+    m_d_TableButtonBak.clear();
+    m_d_OrderHeadButtonBak.clear();
+    m_d_CondimentDetail.clear();
+    QDialog::done(QDialog::Rejected);
+}
+
+void CQuorvelDlg::OnBnClickedClose()
+{
+    // The close button ends the board like the cancel command; the refresh stops with it.
+    OnBnClickedCancel();
+}

@@ -1,0 +1,411 @@
+// CQuorvelDlg: construction, start-up stages, geometry, painting, destruction.
+#include "board/QuorvelDlg.h"
+
+#include "app/ErrorLog.h"
+#include "app/Guard.h"
+#include "app/LanguageTable.h"
+#include "app/Log.h"
+#include "board/BoardLayout.h"
+#include "board/ControlIds.h"
+#include "board/ServingActions.h"
+#include "board/rules/FontMeasurer.h"
+#include "board/rules/Numbers.h"
+#include "controls/MessageBox.h"
+#include "controls/RoundButton2.h"
+#include "db/DBSelect.h"
+#include "db/DbErrorNotifier.h"
+#include "db/ProgramTables.h"
+#include "platform/Launcher.h"
+#include "platform/ProcessList.h"
+#include "settings/SettingsStore.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+const char* const kModule = "QuorvelDlg";
+
+// The process clock of the scanner rule: milliseconds since the program started, monotonic.
+qint64 processMilliseconds()
+{
+    static QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.elapsed();
+}
+
+board::ScreenInfo primaryScreenInfo(const QWidget* w)
+{
+    board::ScreenInfo s;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        s.width = screen->geometry().width();
+        s.height = screen->geometry().height();
+        s.workAreaHeight = screen->availableGeometry().height();
+    }
+    s.captionHeight = w->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    s.frameHeight = w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    return s;
+}
+
+std::atomic<bool> g_databaseAvailable{false};
+
+// After the database settings tool: the settings are rewritten without a screen size (so
+// the next start opens the settings dialog first), and with a reachable database every
+// print class and printer is switched on.
+void AfterDatabaseSettingsTool()
+{
+    SetingIniInfo record;
+    LoadSetingIniInfo(record, true);
+    WriteSetingIniInfo(record);
+    CDBSelect db;
+    if (!db.Connect()) return;
+    std::deque<PrintClassInfo> classes;
+    db.SelectInfoFromPrintClass(classes);
+    std::deque<int> classIds;
+    for (const PrintClassInfo& c : classes) classIds.push_back(qv::ToInt(c.print_class_id));
+    WriteClassListChecked(classIds);
+    std::deque<PrintDeviceInfo> printers;
+    db.SelectInfoFromPrint_devices(printers);
+    std::deque<int> printerIds;
+    for (const PrintDeviceInfo& p : printers) printerIds.push_back(qv::ToInt(p.print_device_id));
+    WritePrinterListChecked(printerIds);
+}
+
+// [FONT] sizes are used as pixel heights: keep them where a font can be made and drawn.
+int saneTextSize(int size) { return std::clamp(size, 1, 300); }
+}  // namespace
+
+void board::SetDatabaseAvailable(bool available) { g_databaseAvailable = available; }
+bool board::DatabaseAvailable() { return g_databaseAvailable; }
+
+CQuorvelDlg::CQuorvelDlg(BoardEnvironment environment, QWidget* parent)
+    : QDialog(parent), m_env(std::move(environment))
+{
+    m_baseFolder = m_env.baseFolder.isEmpty() ? QDir::currentPath() : m_env.baseFolder;
+    if (!m_env.processClockMs) m_env.processClockMs = processMilliseconds;
+    if (m_env.clock) m_clock = m_env.clock;
+    m_sound = m_env.sound;
+    if (!m_sound) m_sound = std::make_shared<board::QtBoardSound>(this);
+    if (!m_env.plainMessage) m_env.plainMessage = [](const QString& text) { ShowPlainMessage(text); };
+
+    setObjectName(QStringLiteral("102"));
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    m_getText = [](unsigned id) { return GetText(static_cast<int>(id)); };
+    m_messageBox = [](const QString& text, bool okCancel) { return okCancel ? ShowMsgBoxOkCancel(text) : ShowMsgBoxOk(text); };
+
+    for (int id = 1; id <= 3; ++id) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(QStringLiteral("timer%1").arg(id));
+        connect(timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
+        m_timers[static_cast<size_t>(id)] = timer;
+    }
+    createControls();
+    m_serving = std::make_unique<ServingActions>(*this, *this);
+    qApp->installEventFilter(this);
+}
+
+CQuorvelDlg::~CQuorvelDlg()
+{
+    qApp->removeEventFilter(this);
+    // The print worker loops while m_bRunning is set; clearing it is its stop signal.
+    m_bRunning = false;
+    if (m_hostwickWaiter.joinable()) {
+        m_hostwickWaiter.request_stop();
+        m_hostwickWaiter.join();
+    }
+    m_measurer = nullptr;
+}
+
+QString CQuorvelDlg::text(unsigned id) const { return GetText(static_cast<int>(id)); }
+
+QString CQuorvelDlg::skinFolder() const
+{
+    return QDir(m_baseFolder).filePath(board::SkinFolderName(m_bSkin1920));
+}
+
+QTimer* CQuorvelDlg::boardTimer(int id) const
+{
+    return id >= 1 && id <= 3 ? m_timers[static_cast<size_t>(id)] : nullptr;
+}
+
+CRoundButton2* CQuorvelDlg::dishButton(int slot) const
+{
+    return slot >= 0 && slot < 30 ? m_btnDish[static_cast<size_t>(slot)] : nullptr;
+}
+
+bool CQuorvelDlg::OnInitDialog()
+{
+    if (m_bInitialised) return true;
+    m_bInitialised = true;
+    QV_INFO(kModule, "OnInitDialog start ");
+
+    // 1. The controls of the window exist since construction.
+    QV_INFO(kModule, "OnInitDialog 1 ");
+    // 2. The About entry (command 16) lives in the window's context menu.
+    QV_INFO(kModule, "OnInitDialog 2 ");
+    // 3. Icon.
+    QV_INFO(kModule, "OnInitDialog 3 ");
+    const QString iconPath = QDir(m_baseFolder).filePath(QStringLiteral("Icon/Quorvel.png"));
+    setWindowIcon(QFile::exists(iconPath) ? QIcon(iconPath) : qApp->windowIcon());
+    // 4. Title.
+    QV_INFO(kModule, "OnInitDialog 4 ");
+    setWindowTitle(QStringLiteral("%1 Version %2").arg(GetText(204), QStringLiteral(QUORVEL_VERSION)));
+    // 5. Text sizes.
+    QV_INFO(kModule, "OnInitDialog 5 ");
+    readFontSizes();
+    // 6. Settings and the dish attributes the buttons show.
+    QV_INFO(kModule, "OnInitDialog 6 ");
+    loadSettings();
+    // 7. Geometry and background.
+    QV_INFO(kModule, "OnInitDialog 7 ");
+    applyWindowGeometry();
+    loadBackground();
+    // 8. Controls.
+    QV_INFO(kModule, "OnInitDialog 8 ");
+    SetControlPos(false);
+    BeautifyButton();
+    findChild<QLabel*>(board::ids::name(board::ids::kTablesLabel))->setText(GetText(139));
+    findChild<QLabel*>(board::ids::name(board::ids::kSearchLabel))->setText(GetText(136));
+    m_editSearch->setFocus();
+    update();
+    // 9.-11. Database, catalogue, order window.
+    QV_INFO(kModule, "OnInitDialog 9 ");
+    checkDatabase();
+    // 12. Measuring fonts.
+    createMeasuringFonts();
+    QV_INFO(kModule, "OnInitDialog end ");
+    return true;
+}
+
+void CQuorvelDlg::readFontSizes()
+{
+    const ConfigFontSizes sizes = ReadConfigFontSizes();
+    m_fontSizes.operate = saneTextSize(sizes.operate_button_textsize);
+    m_fontSizes.dish = saneTextSize(sizes.dish_button_textsize);
+    m_fontSizes.table = saneTextSize(sizes.table_button_textsize);
+    m_fontSizes.desk = saneTextSize(sizes.desk_button_textsize);
+    m_fontSizes.tableDish = saneTextSize(sizes.table_dish_button_textsize);
+}
+
+void CQuorvelDlg::loadSettings()
+{
+    m_SetingIniInfo = SetingIniInfo{};
+    LoadSetingIniInfo(m_SetingIniInfo, true);
+    m_d_DishAttributeEntry.clear();
+    LoadDishAttributeEntries(m_d_DishAttributeEntry, LanguageTable().languageName());
+    m_strLanguageName = LanguageTable().languageName();
+    m_bShowItemName1 = m_bShowItemName2 = m_bShowQuantity = false;
+    int position = 0;
+    for (int index : m_SetingIniInfo.d_DishAttributeList) {
+        QV_INFO(kModule, "nSubItem = " << position);
+        QV_INFO(kModule, "m_SetingIniInfo.d_DishAttributeList[nSubItem] = " << index);
+        ++position;
+        if (index < 0 || index >= static_cast<int>(m_d_DishAttributeEntry.size())) continue;
+        const QString& field = m_d_DishAttributeEntry[static_cast<size_t>(index)].sqlField;
+        if (field == QLatin1String("quantity")) m_bShowQuantity = true;
+        else if (field == QLatin1String("item_name1")) m_bShowItemName1 = true;
+        else if (field == QLatin1String("item_name2")) m_bShowItemName2 = true;
+    }
+}
+
+void CQuorvelDlg::applyWindowGeometry()
+{
+    const board::ScreenInfo screen = m_env.screen ? *m_env.screen : primaryScreenInfo(this);
+    const board::WindowGeometry g =
+        board::ComputeWindowGeometry(screen, m_SetingIniInfo.FullScreen, m_SetingIniInfo.CXSCREEN);
+    m_nClientWidth = g.clientWidth;
+    m_nClientHeight = g.clientHeight;
+    m_bSkin1920 = g.skin1920;
+    // Full screen keeps the screen size as the size a resize puts back.
+    m_nWindowWidth = g.windowWidth;
+    m_nWindowHeight = g.windowHeight;
+    if (g.fullScreen) {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        setGeometry(0, 0, g.clientWidth, g.clientHeight);
+        setWindowState(Qt::WindowFullScreen);
+    } else {
+        move(0, 0);
+        resize(g.clientWidth, g.clientHeight);
+    }
+}
+
+void CQuorvelDlg::loadBackground()
+{
+    m_hBackground.reset();
+    m_nBackgroundWidth = m_nBackgroundHeight = 0;
+    m_backgroundScaled = QPixmap();
+    QImage image(QDir(skinFolder()).filePath(QStringLiteral("backgroud.png")));
+    if (image.isNull()) return;
+    m_nBackgroundWidth = image.width();
+    m_nBackgroundHeight = image.height();
+    m_hBackground = std::move(image);
+}
+
+void CQuorvelDlg::checkDatabase()
+{
+    CDBSelect db;
+    if (!db.Connect()) {
+        LogFunLine("CQuorvelDlg::OnInitDialog", __LINE__);
+        QV_ERROR(kModule, "fun " << "CQuorvelDlg::OnInitDialog" << "  line " << __LINE__);
+        if (ShowMsgBoxOkCancel(GetText(159)) == 1) startHostwickAndWait();
+        return;
+    }
+    const bool details = db.CheckOrderDetailColumns();
+    const bool history = db.CheckHistoryOrderDetailColumns();
+    if (!details || !history) {
+        ShowMsgBoxOkCancel(GetText(158));
+        return;
+    }
+    startBoardTimer(1, 200);
+    m_bDBConnected = 1;
+    QV_INFO(kModule, "SetTimer - " << 1 << " (200) ");
+    QV_INFO(kModule, "SetTimer - " << 2);
+
+    QV_INFO(kModule, "OnInitDialog 10 ");
+    loadCatalogue(db);
+    QV_INFO(kModule, "OnInitDialog 11 ");
+    startOrderWindow(db);
+}
+
+void CQuorvelDlg::loadCatalogue(CDBSelect& db)
+{
+    board::SetDatabaseAvailable(true);
+    m_d_Condiment.clear();
+    db.SelectAllCondimentFromMenu_Item(m_d_Condiment);
+    m_d_PrintClass.clear();
+    const std::vector<int> ids(m_SetingIniInfo.ClassListChecked.begin(), m_SetingIniInfo.ClassListChecked.end());
+    if (!ids.empty()) db.SelectInfoFromPrintClass(ids, m_d_PrintClass);
+    m_strPrintClassList.clear();
+    const bool allClasses = std::find(ids.begin(), ids.end(), 0) != ids.end();
+    if (!allClasses) {
+        // Ids go into a statement: keep them integers.
+        QStringList list;
+        for (const PrintClassInfo& c : m_d_PrintClass) list << QString::number(qv::ToInt(c.print_class_id));
+        m_strPrintClassList = list.join(QLatin1Char(','));
+    }
+}
+
+void CQuorvelDlg::startOrderWindow(CDBSelect& db)
+{
+    const int hours = qv::ToInt(m_SetingIniInfo.DetailTime);
+    const QDateTime start = m_clock().addSecs(-static_cast<qint64>(hours) * 3600);
+    m_SetingIniInfo.DetailTime = start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    db.LoadMacros();
+    db.LoadItemNames();
+    m_serving->setItemNameTable(&qv::db::itemNameTable());
+    db.Close();
+    m_bRunning = true;
+    if (m_env.startPrinting) m_env.startPrinting(*this);
+}
+
+void CQuorvelDlg::createMeasuringFonts()
+{
+    m_fontMeasure = std::make_unique<FontMeasurer>(m_fontSizes, m_nClientHeight);
+    m_measurer = m_fontMeasure.get();
+}
+
+void CQuorvelDlg::startHostwickAndWait()
+{
+    if (m_env.startDatabaseSettingsTool) {
+        m_env.startDatabaseSettingsTool();
+        return;
+    }
+    if (!qv::platform::startDetached(QStringLiteral("Hostwick"))) return;
+    // Wait for the tool to end on a worker; its follow-up settings rewrite only touches
+    // files and a connection of its own. The new values count from the next start.
+    m_hostwickWaiter = std::jthread([](std::stop_token stop) {
+        while (!stop.stop_requested() && qv::platform::isProcessRunning(QStringLiteral("Hostwick")))
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (stop.stop_requested()) return;
+        AfterDatabaseSettingsTool();
+    });
+}
+
+void CQuorvelDlg::showAbout()
+{
+    QDialog about(this);
+    about.setObjectName(QStringLiteral("100"));
+    about.setWindowTitle(GetText(101).remove(QStringLiteral("(&A)")).remove(QStringLiteral("...")));
+    auto* layout = new QVBoxLayout(&about);
+    auto* icon = new QLabel(&about);
+    icon->setPixmap(windowIcon().pixmap(32, 32));
+    layout->addWidget(icon);
+    layout->addWidget(new QLabel(QStringLiteral("Quorvel 1.0"), &about));
+    auto* ok = new QPushButton(QStringLiteral("OK"), &about);
+    connect(ok, &QPushButton::clicked, &about, &QDialog::accept);
+    layout->addWidget(ok);
+    about.exec();
+}
+
+void CQuorvelDlg::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu menu(this);
+    QAction* about = menu.addAction(GetText(101));
+    about->setData(board::ids::kAboutCommand);
+    connect(about, &QAction::triggered, this, &CQuorvelDlg::showAbout);
+    menu.exec(e->globalPos());
+}
+
+void CQuorvelDlg::paintEvent(QPaintEvent*)
+{
+    if (!m_hBackground) return;  // no background picture: nothing is erased
+    if (m_backgroundScaled.size() != QSize(m_nClientWidth, m_nClientHeight))
+        m_backgroundScaled = QPixmap::fromImage(
+            m_hBackground->scaled(m_nClientWidth, m_nClientHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_backgroundScaled);
+}
+
+void CQuorvelDlg::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    if (!m_bRunning || m_bRestoringSize || isFullScreen()) return;
+    if (size() == QSize(m_nClientWidth, m_nClientHeight) && pos() == QPoint(0, 0)) return;
+    // The operator cannot resize or move the board: put it back and lay it out again.
+    m_bRestoringSize = true;
+    move(0, 0);
+    resize(m_nClientWidth, m_nClientHeight);
+    SetControlPos(true);
+    m_bRestoringSize = false;
+}
+
+void CQuorvelDlg::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!m_bInitialised) OnInitDialog();
+}
+
+void CQuorvelDlg::closeEvent(QCloseEvent* e)
+{
+    // The close box ends the program through the cancel command.
+    e->accept();
+    OnBnClickedCancel();
+}
+
+void CQuorvelDlg::reject()
+{
+    // Esc never reaches here (the key filter swallows it); a reject is the cancel command.
+    OnBnClickedCancel();
+}

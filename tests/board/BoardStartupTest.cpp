@@ -1,0 +1,204 @@
+// Start-up of the real board window: geometry on pretend screens, the layout of the fixed
+// controls, the skin, the picture test, the database check and the refresh timer.
+#include "app/LanguageTable.h"
+#include "board/BoardLayout.h"
+#include "board/ControlIds.h"
+#include "controls/RoundButton2.h"
+#include "tests/board/BoardRig.h"
+#include "tests/support/TestPosDb.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace board;
+
+namespace {
+
+class BoardStartup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestPosDb::instance().reset();
+        posdata::printClasses();
+    }
+    BoardRig rig;
+};
+
+struct ScreenCase {
+    const char* name;
+    ScreenInfo screen;
+    const char* cxScreen;
+    const char* fullScreen;
+    QSize client;
+    bool skin1920;
+};
+
+TEST_F(BoardStartup, WindowSizeAndSkinOnPretendScreens)
+{
+    const ScreenCase cases[] = {
+        {"1366 layout, 1920x1080 screen", {1920, 1080, 1040, 30, 4}, "1366", "0", {1366, 768}, false},
+        {"1920 layout, 1920x1080 screen with task bar", {1920, 1080, 1040, 30, 4}, "1920", "0", {1920, 1010}, true},
+        {"1920 layout, 2560x1440 screen", {2560, 1440, 1400, 30, 4}, "1920", "0", {1920, 1080}, true},
+        {"CXSCREEN 1600", {1600, 900, 860, 30, 4}, "1600", "0", {1366, 768}, false},
+        {"full screen 1600x900", {1600, 900, 860, 30, 4}, "1920", "1", {1600, 900}, false},
+    };
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardRig one;
+        one.screen = c.screen;
+        one.settings[QStringLiteral("CXSCREEN")] = QString::fromLatin1(c.cxScreen);
+        one.settings[QStringLiteral("FullScreen")] = QString::fromLatin1(c.fullScreen);
+        CQuorvelDlg& dlg = one.open();
+        EXPECT_EQ(QSize(dlg.m_nClientWidth, dlg.m_nClientHeight), c.client);
+        EXPECT_EQ(dlg.size(), c.client);
+        EXPECT_EQ(dlg.m_bSkin1920, c.skin1920);
+        EXPECT_TRUE(dlg.skinFolder().endsWith(c.skin1920 ? "1920x1080" : "1366x768"));
+        // The pictures come from that folder: the test skins mark the 1920 set white.
+        ASSERT_NE(dlg.background(), nullptr);
+        EXPECT_EQ(dlg.background()->pixel(0, 0), c.skin1920 ? 0xffffffffu : 0xff000000u);
+        EXPECT_EQ(dlg.dishButton(0)->geometry(),
+                  layout::CellRect(layout::Area::Dish, 0, c.client.width(), c.client.height()));
+    }
+}
+
+TEST_F(BoardStartup, FixedControlsSitAtTheirScaledRectanglesInBothSkins)
+{
+    for (const char* cx : {"1920", "1366"}) {
+        BoardRig one;
+        one.settings[QStringLiteral("CXSCREEN")] = QString::fromLatin1(cx);
+        one.screen = {2560, 1440, 1400, 30, 4};  // larger than either layout: the full layout height
+        CQuorvelDlg& dlg = one.open();
+        const int W = dlg.m_nClientWidth;
+        const int H = dlg.m_nClientHeight;
+        for (const layout::FixedControl& c : layout::FixedControls()) {
+            const QWidget* w = dlg.findChild<QWidget*>(ids::name(c.id));
+            ASSERT_NE(w, nullptr) << c.id;
+            const layout::DesignRect& r = dlg.m_bSkin1920 ? c.skin1920 : c.skin1366;
+            EXPECT_EQ(w->geometry(), QRect(W * r.left / 1920, H * r.top / 1080, W * r.width / 1920, H * r.height / 1080))
+                << "control " << c.id << " layout " << cx;
+        }
+        // The table button exists but is never placed or shown.
+        ASSERT_NE(one.button(ids::kShowAllDesk), nullptr);
+        EXPECT_TRUE(one.button(ids::kShowAllDesk)->isHidden());
+    }
+}
+
+TEST_F(BoardStartup, CaptionsTitleAndStaticTexts)
+{
+    CQuorvelDlg& dlg = rig.open();
+    EXPECT_EQ(dlg.windowTitle(), GetText(204) + " Version " + QUORVEL_VERSION);
+    EXPECT_EQ(rig.label(ids::kTablesLabel)->text(), GetText(139));
+    EXPECT_EQ(rig.label(ids::kSearchLabel)->text(), GetText(136));
+    const std::pair<int, int> captions[] = {{ids::kViewAll, 220},        {ids::kViewTimeout, 137},
+                                            {ids::kViewAddDish, 138},    {ids::kViewTakeout, 140},
+                                            {ids::kRefresh, 131},        {ids::kSettings, 130},
+                                            {ids::kClose, 134},          {ids::kSelectAllTables, 213},
+                                            {ids::kBatchServing, 132},   {ids::kCompleteTables, 214},
+                                            {ids::kSelectAllTableDishes, 213}, {ids::kCompleteTableDishes, 214}};
+    for (const auto& [id, textId] : captions) EXPECT_EQ(rig.caption(id), GetText(textId)) << id;
+    // Fixed buttons use the operate size unscaled; dish buttons scale the dish size with H.
+    EXPECT_EQ(rig.button(ids::kRefresh)->buttonFont()->pixelSize(), 20);
+    EXPECT_EQ(dlg.dishButton(0)->buttonFont()->pixelSize(), 20 * dlg.m_nClientHeight / 1080);
+    EXPECT_EQ(rig.button(ids::kRefresh)->textColors()[0], 0xFFFFFFu);
+}
+
+TEST_F(BoardStartup, FontSizesFromConfig)
+{
+    rig.settings[QStringLiteral("CXSCREEN")] = QStringLiteral("1366");
+    rig.fonts = {{QStringLiteral("operate_button_textsize"), QStringLiteral("26")},
+                 {QStringLiteral("dish_button_textsize"), QStringLiteral("27")}};
+    CQuorvelDlg& dlg = rig.open();
+    EXPECT_EQ(dlg.m_fontSizes.operate, 26);
+    EXPECT_EQ(dlg.m_fontSizes.dish, 27);
+    EXPECT_EQ(dlg.m_fontSizes.table, 20);
+    EXPECT_EQ(rig.button(ids::kClose)->buttonFont()->pixelSize(), 26);
+    EXPECT_EQ(dlg.dishButton(5)->buttonFont()->pixelSize(), 27 * 768 / 1080);
+}
+
+struct PictureCase {
+    const char* name;
+    QStringList missing;
+    int messages;
+};
+
+TEST_F(BoardStartup, OneMessagePerBadPicture)
+{
+    const PictureCase cases[] = {
+        {"complete skin", {}, 0},
+        {"pressed up picture gone", {"btn_up_.png"}, 1},
+        {"two pictures gone", {"btn_up_.png", "DishImage.png"}, 2},
+        {"background alone is not a button picture", {"backgroud.png"}, 0},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardRig one;
+        one.missingPictures = c.missing;
+        CQuorvelDlg& dlg = one.open();
+        EXPECT_EQ(one.plainMessages.size(), c.messages);
+        for (const QString& m : one.plainMessages)
+            EXPECT_EQ(m, "Failed on loading pirctures, please check whether the pictures are damaged.");
+        EXPECT_EQ(dlg.background() == nullptr, c.missing.contains("backgroud.png"));
+    }
+    // A damaged file (not a PNG) counts like a missing one.
+    BoardRig damaged;
+    damaged.open(false);
+    QFile file(QDir(damaged.folder()).filePath("1920x1080/btn_f5.png"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("not a picture");
+    file.close();
+    damaged.board().OnInitDialog();
+    EXPECT_EQ(damaged.plainMessages.size(), 1);
+}
+
+TEST_F(BoardStartup, GoodDatabaseStartsTheFirstRebuildAfter200ms)
+{
+    rig.settings[QStringLiteral("RefreshTime")] = QStringLiteral("15");
+    posdata::dishesWithOneLineEach(3);
+    CQuorvelDlg& dlg = rig.open();
+    EXPECT_TRUE(rig.messages.isEmpty()) << rig.messages.join('|').toStdString();
+    EXPECT_EQ(dlg.m_bDBConnected, 1);
+    EXPECT_TRUE(dlg.m_bRunning);
+    QTimer* timer = dlg.boardTimer(1);
+    ASSERT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 200);
+    EXPECT_TRUE(dlg.m_d_DishButton.empty());  // nothing is read before the timer fires
+    rig.tick();
+    EXPECT_EQ(dlg.m_d_DishButton.size(), 3u);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 2 * 15 * 1000);
+    rig.tick();
+    EXPECT_EQ(timer->interval(), 30000);
+    // The order window start replaced the hours: 24 hours before the start.
+    const QDateTime start = QDateTime::fromString(dlg.m_SetingIniInfo.DetailTime, "yyyy-MM-dd HH:mm:ss");
+    ASSERT_TRUE(start.isValid()) << dlg.m_SetingIniInfo.DetailTime.toStdString();
+    EXPECT_NEAR(start.secsTo(QDateTime::currentDateTime()), 24 * 3600, 60);
+    EXPECT_TRUE(board::DatabaseAvailable());
+}
+
+TEST_F(BoardStartup, StationClassesMakeTheClassList)
+{
+    struct Case {
+        const char* classes;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"0-3", ""}, Case{"3-5", "3,5"}, Case{"5", "5"}}) {
+        BoardRig one;
+        one.settings[QStringLiteral("ClassListChecked")] = QString::fromLatin1(c.classes);
+        CQuorvelDlg& dlg = one.open();
+        EXPECT_EQ(dlg.m_strPrintClassList, QString::fromLatin1(c.expected)) << c.classes;
+    }
+}
+
+TEST_F(BoardStartup, SchemaWithoutReadyQtyShowsText158AndStaysEmpty)
+{
+    TestPosDb::instance().exec("ALTER TABLE order_detail DROP COLUMN ready_qty");
+    CQuorvelDlg& dlg = rig.open();
+    EXPECT_EQ(rig.messages, QStringList{GetText(158)});
+    EXPECT_EQ(dlg.m_bDBConnected, 0);
+    EXPECT_FALSE(dlg.m_bRunning);
+    EXPECT_FALSE(dlg.boardTimer(1)->isActive());
+}
+
+}  // namespace
