@@ -4,8 +4,11 @@
 #include "board/rules/BoardLists.h"
 #include "board/rules/ButtonBuilders.h"
 #include "board/rules/StaticShowShort.h"
+#include "app/Log.h"
 
 #include <gtest/gtest.h>
+#include <log4cplus/appender.h>
+#include <log4cplus/spi/loggingevent.h>
 
 namespace {
 
@@ -476,6 +479,50 @@ TEST(ShortView, HandsItsListOverOnlyWhenTheSizesMatch)
     ButtonList other = {record(8, 1)};
     EXPECT_EQ(view.GetButtonInfoFromStaticShow(other), 1);
     EXPECT_EQ(idsOf(other), (std::vector<int>{8}));
+}
+
+}  // namespace
+
+// ---- trace log -----------------------------------------------------------------------
+
+namespace {
+
+class CaptureAppender : public log4cplus::Appender {
+public:
+    std::vector<log4cplus::tstring> messages;
+    void close() override {}
+
+protected:
+    void append(const log4cplus::spi::InternalLoggingEvent& event) override
+    {
+        messages.push_back(event.getMessage());
+    }
+};
+
+TEST_F(Rebuild, LogsStageTicksAndListSizes)
+{
+    log4cplus::Logger& logger = qv::log::logger();
+    const log4cplus::LogLevel previous = logger.getLogLevel();
+    logger.setLogLevel(log4cplus::INFO_LOG_LEVEL);
+    auto* capture = new CaptureAppender;
+    log4cplus::SharedAppenderPtr appender(capture);
+    logger.addAppender(appender);
+    board::RebuildFromReadData(b.state);
+    logger.removeAppender(appender);
+    logger.setLogLevel(previous);
+
+    auto logged = [&](const char* text) {
+        const log4cplus::tstring wanted = qv::log::toT(QString::fromUtf8(text));
+        for (const auto& m : capture->messages)
+            if (m.find(wanted) != log4cplus::tstring::npos)
+                return true;
+        return false;
+    };
+    for (const char* text : {"DishesListAddAllItem  tick1 = ", "DishesListAddAllItem  tick5 = ",
+                             "DishesListAddAllItem  tick10 = ", " m_d_MenuItem.size = 4", " m_d_DishButton.size = 2",
+                             " m_d_OrderHeadButton.size = 3", " m_d_TimeOutButton.size = 1",
+                             " m_d_AddDishButton.size = 3", " m_d_TakeOutButton.size = 1"})
+        EXPECT_TRUE(logged(text)) << text;
 }
 
 }  // namespace
