@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <algorithm>
 #include <string>
 
 namespace qv {
@@ -14,6 +15,37 @@ bool isBlank(char16_t c)
 }
 
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Position of the first significant digit relative to the decimal point, plus the exponent:
+// above 0 for numbers of 1 or more. `number` is what ToDouble collected (sign, digits, '.',
+// digits, optional exponent).
+long long decimalMagnitude(const std::string& number)
+{
+    size_t i = (!number.empty() && number.front() == '-') ? 1 : 0;
+    long long integerDigits = 0;
+    bool significant = false;
+    for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+        significant = significant || number[i] != '0';
+        if (significant)
+            ++integerDigits;
+    }
+    long long magnitude = integerDigits;
+    if (!significant && i < number.size() && number[i] == '.') {
+        ++i;
+        for (; i < number.size() && number[i] == '0'; ++i)
+            --magnitude;
+    }
+    const size_t e = number.find('e');
+    if (e != std::string::npos) {
+        long long exponent = 0;
+        const bool negativeExp = e + 1 < number.size() && number[e + 1] == '-';
+        for (size_t j = e + 1; j < number.size(); ++j)
+            if (number[j] >= '0' && number[j] <= '9')
+                exponent = std::min<long long>(exponent * 10 + (number[j] - '0'), 1'000'000'000LL);
+        magnitude += negativeExp ? -exponent : exponent;
+    }
+    return magnitude;
+}
 
 }  // namespace
 
@@ -90,12 +122,10 @@ double ToDouble(const QString& text)
     double value = 0.0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
-        // Like strtod: too large gives ±HUGE_VAL, too small gives 0 with the sign.
+        // Like strtod: too large gives ±HUGE_VAL, too small gives 0 with the sign. The
+        // decimal order of magnitude tells which one it is.
         const bool negative = !number.empty() && number.front() == '-';
-        const bool tiny = number.find("e-") != std::string::npos;
-        if (tiny)
-            return negative ? -0.0 : 0.0;
-        return negative ? -HUGE_VAL : HUGE_VAL;
+        return decimalMagnitude(number) > 0 ? (negative ? -HUGE_VAL : HUGE_VAL) : (negative ? -0.0 : 0.0);
     }
     if (result.ec != std::errc())
         return 0.0;

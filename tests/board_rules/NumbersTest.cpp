@@ -45,7 +45,12 @@ TEST(Numbers, ToDoubleReadsTheDecimalPrefixLikeAtof)
 TEST(Numbers, ToDoubleOfAHugeExponentIsInfiniteNotZero)
 {
     EXPECT_TRUE(std::isinf(qv::ToDouble(QStringLiteral("1e999"))));
+    EXPECT_TRUE(std::isinf(qv::ToDouble(QStringLiteral("-1e999"))));
+    EXPECT_LT(qv::ToDouble(QStringLiteral("-1e999")), 0.0);
+    EXPECT_TRUE(std::isinf(qv::ToDouble(QString(400, QLatin1Char('9')))));
     EXPECT_EQ(qv::ToDouble(QStringLiteral("1e-999")), 0.0);
+    EXPECT_EQ(qv::ToDouble(QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QStringLiteral("1")), 0.0);
+    EXPECT_EQ(qv::ToDouble(QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QStringLiteral("1e-5")), 0.0);
 }
 
 struct TextCase {
