@@ -15,6 +15,7 @@ void loadRaw(CSimpleIniA& ini, const QString& path)
 {
     ini.SetUnicode(false);
     ini.SetMultiKey(true);  // a repeated key reads as its first value
+    ini.SetSpaces(false);   // "key=value", as the station's other tools write it
     ini.LoadFile(QFile::encodeName(path).constData());
 }
 }  // namespace

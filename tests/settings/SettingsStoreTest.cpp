@@ -1,0 +1,433 @@
+// SetSystem.ini load and save, config.ini readers, dish attribute files.
+#include "TempFolder.h"
+
+#include "app/LanguageTable.h"
+#include "platform/ProgramFolder.h"
+#include "settings/BrowseDir.h"
+#include "settings/SettingsStore.h"
+
+#include <QRandomGenerator>
+
+namespace {
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("program")));
+        qv::platform::setProgramFolderOverride(m_folder.file(QStringLiteral("program")));
+    }
+    void TearDown() override { qv::platform::setProgramFolderOverride({}); }
+
+    void writeSeting(const QByteArray& body) { m_folder.write(QStringLiteral("SetSystem.ini"), "[SETING]\n" + body); }
+    SetingIniInfo load(bool screenDefaults = true)
+    {
+        SetingIniInfo r;
+        LoadSetingIniInfo(r, screenDefaults);
+        return r;
+    }
+    QList<QByteArray> keysInFile(const QString& file) const
+    {
+        QList<QByteArray> keys;
+        for (const QByteArray& line : m_folder.read(file).split('\n')) {
+            const qsizetype eq = line.indexOf('=');
+            if (eq > 0)
+                keys.append(line.left(eq).trimmed());
+        }
+        return keys;
+    }
+
+    WorkingFolder m_folder;
+};
+
+TEST_F(SettingsStoreTest, DialogSaveRoundTrips)
+{
+    SettingsDialogValues v;
+    v.Language = 2;
+    v.TimeOut = 25;
+    v.RefreshTime = 15;
+    v.PrintCount = 3;
+    v.DetailTime = 48;
+    v.ServingPrint = true;
+    v.FullScreen = true;
+    v.CXSCREEN = 1920;
+    v.CYSCREEN = 1080;
+    v.DishListChecked = {0, 2};
+    v.ClassListChecked = {0, 3, 5};
+    v.PrinterListChecked = {11, 7};
+    ASSERT_TRUE(SaveSettingsFromDialog(v));
+
+    const SetingIniInfo r = load();
+    EXPECT_EQ(r.Language, QStringLiteral("2"));
+    EXPECT_EQ(r.TimeOut, QStringLiteral("25"));
+    EXPECT_EQ(r.RefreshTime, QStringLiteral("15"));
+    EXPECT_EQ(r.PrintCount, QStringLiteral("3"));
+    EXPECT_EQ(r.DetailTime, QStringLiteral("48"));
+    EXPECT_TRUE(r.ServingPrint);
+    EXPECT_EQ(r.FullScreen, 1);
+    EXPECT_EQ(r.CXSCREEN, 1920);
+    EXPECT_EQ(r.CYSCREEN, 1080);
+    EXPECT_EQ(r.d_DishAttributeList, (std::deque<int>{0, 2}));
+    EXPECT_EQ(r.ClassListChecked, (std::deque<int>{0, 3, 5}));
+    EXPECT_EQ(r.PrinterListChecked, (std::deque<int>{11, 7}));
+    EXPECT_EQ(QString::fromUtf8(m_folder.read(QStringLiteral("config.ini"))).contains(QStringLiteral("LANGUAGE=繁體中文")), true);
+}
+
+TEST_F(SettingsStoreTest, DialogSaveWritesKeysInOrder)
+{
+    SettingsDialogValues v;
+    v.DishListChecked = {1};
+    v.ClassListChecked = {4};
+    v.PrinterListChecked = {9, 8};
+    ASSERT_TRUE(SaveSettingsFromDialog(v));
+    EXPECT_EQ(keysInFile(QStringLiteral("SetSystem.ini")),
+              (QList<QByteArray>{"Language", "TimeOut", "RefreshTime", "PrintCount", "ServingPrint", "DetailTime",
+                                 "FullScreen", "CXSCREEN", "CYSCREEN", "DishListChecked0", "DishListCount",
+                                 "ClassListChecked", "ClassListCount", "PrinterListChecked0", "PrinterListChecked1",
+                                 "PrintListCount"}));
+    const QByteArray file = m_folder.read(QStringLiteral("SetSystem.ini"));
+    EXPECT_TRUE(file.contains("ServingPrint=0"));
+    EXPECT_TRUE(file.contains("FullScreen=0"));
+    EXPECT_TRUE(file.contains("ClassListChecked=4"));
+}
+
+TEST_F(SettingsStoreTest, DialogSaveWithoutCheckedClassesWritesNoClassList)
+{
+    writeSeting("ClassListChecked=1-2\n");
+    SettingsDialogValues v;
+    ASSERT_TRUE(SaveSettingsFromDialog(v));
+    const QList<QByteArray> keys = keysInFile(QStringLiteral("SetSystem.ini"));
+    EXPECT_FALSE(keys.contains("ClassListChecked"));
+    EXPECT_TRUE(keys.contains("ClassListCount"));
+    EXPECT_TRUE(load().ClassListChecked.empty());
+}
+
+TEST_F(SettingsStoreTest, SaveRemovesHandAddedKeysButKeepsConfigIni)
+{
+    writeSeting("Language=1\nMyOwnKey=42\n[OTHER]\nx=1\n");
+    m_folder.write(QStringLiteral("config.ini"), "[POS]\nLOCAL_PRINT=1\nLANGUAGE=English\n[FONT]\ndish_button_textsize=26\n");
+    ASSERT_TRUE(SaveSettingsFromDialog(SettingsDialogValues{}));
+    const QByteArray file = m_folder.read(QStringLiteral("SetSystem.ini"));
+    EXPECT_FALSE(file.contains("MyOwnKey"));
+    EXPECT_FALSE(file.contains("[OTHER]"));
+    EXPECT_EQ(ReadConfigLocalPrint(), 1);
+    EXPECT_EQ(ReadConfigFontSizes().dish_button_textsize, 26);
+    EXPECT_TRUE(m_folder.read(QStringLiteral("config.ini")).contains("LANGUAGE=English"));
+}
+
+TEST_F(SettingsStoreTest, ConfigLanguageNameFollowsLanguage)
+{
+    struct Case {
+        int language;
+        const char* name;  // "" : LANGUAGE left as it was
+    };
+    const Case cases[] = {{0, "English"}, {1, "简体中文"}, {2, "繁體中文"}, {3, ""}, {-1, ""}};
+    for (const Case& c : cases) {
+        m_folder.write(QStringLiteral("config.ini"), "[POS]\nLANGUAGE=before\n");
+        SettingsDialogValues v;
+        v.Language = c.language;
+        ASSERT_TRUE(SaveSettingsFromDialog(v));
+        const QString expected = *c.name ? QString::fromUtf8(c.name) : QStringLiteral("before");
+        EXPECT_TRUE(QString::fromUtf8(m_folder.read(QStringLiteral("config.ini"))).contains(QStringLiteral("LANGUAGE=") + expected))
+            << c.language;
+        EXPECT_EQ(load().Language, QString::number(c.language));
+    }
+}
+
+TEST_F(SettingsStoreTest, RefreshTimeBelowTenLoadsAsTen)
+{
+    struct Case {
+        const char* line;  // nullptr: key missing
+        const char* loaded;
+    };
+    const Case cases[] = {{"RefreshTime=5", "10"}, {nullptr, "10"},          {"RefreshTime=", "10"},
+                          {"RefreshTime=abc", "10"}, {"RefreshTime=10", "10"}, {"RefreshTime=25", "25"},
+                          {"RefreshTime=12abc", "12abc"}, {"RefreshTime=-50", "10"}};
+    for (const Case& c : cases) {
+        writeSeting(c.line ? QByteArray(c.line) + "\n" : QByteArray("TimeOut=1\n"));
+        EXPECT_EQ(load().RefreshTime, QString::fromLatin1(c.loaded)) << (c.line ? c.line : "missing");
+    }
+}
+
+TEST_F(SettingsStoreTest, ClassListSplitsAtDashes)
+{
+    struct Case {
+        const char* line;
+        std::deque<int> ids;
+    };
+    const Case cases[] = {{"ClassListChecked=0-3-5", {0, 3, 5}}, {"ClassListChecked=7", {7}},
+                          {"ClassListChecked=", {}},             {"ClassCount=1", {}},
+                          {"ClassListChecked=3--5", {3, 0, 5}},  {"ClassListChecked=x-4", {0, 4}}};
+    for (const Case& c : cases) {
+        writeSeting(QByteArray(c.line) + "\n");
+        EXPECT_EQ(load().ClassListChecked, c.ids) << c.line;
+    }
+}
+
+TEST_F(SettingsStoreTest, ScreenDefaultsOnlyForMissingKeys)
+{
+    struct Case {
+        const char* body;
+        int firstW, firstH, laterW, laterH;
+    };
+    const Case cases[] = {
+        {"TimeOut=1\n", 0, 0, 1366, 768},
+        {"CXSCREEN=1920\nCYSCREEN=1080\n", 1920, 1080, 1920, 1080},
+        {"CXSCREEN=0\nCYSCREEN=0\n", 0, 0, 0, 0},
+        {"CXSCREEN=1920\n", 1920, 0, 1920, 768},
+    };
+    for (const Case& c : cases) {
+        writeSeting(c.body);
+        const SetingIniInfo first = load(false);
+        const SetingIniInfo later = load(true);
+        EXPECT_EQ(first.CXSCREEN, c.firstW) << c.body;
+        EXPECT_EQ(first.CYSCREEN, c.firstH) << c.body;
+        EXPECT_EQ(later.CXSCREEN, c.laterW) << c.body;
+        EXPECT_EQ(later.CYSCREEN, c.laterH) << c.body;
+    }
+}
+
+TEST_F(SettingsStoreTest, MissingFileReadsAsDefaults)
+{
+    const SetingIniInfo r = load(false);
+    EXPECT_FALSE(r.ServingPrint);
+    EXPECT_EQ(r.PrintCount, QString());
+    EXPECT_EQ(r.TimeOut, QString());
+    EXPECT_EQ(r.DetailTime, QString());
+    EXPECT_EQ(r.Language, QString());
+    EXPECT_EQ(r.RefreshTime, QStringLiteral("10"));
+    EXPECT_EQ(r.FullScreen, 0);
+    EXPECT_TRUE(r.d_DishAttributeList.empty());
+    EXPECT_TRUE(r.PrinterListChecked.empty());
+    EXPECT_TRUE(r.ClassListChecked.empty());
+}
+
+TEST_F(SettingsStoreTest, LoadReplacesListsOfAReusedRecord)
+{
+    writeSeting("DishListCount=1\nDishListChecked0=4\nPrintListCount=1\nPrinterListChecked0=2\nClassListChecked=1\n");
+    SetingIniInfo r;
+    LoadSetingIniInfo(r, true);
+    LoadSetingIniInfo(r, true);
+    EXPECT_EQ(r.d_DishAttributeList, std::deque<int>{4});
+    EXPECT_EQ(r.PrinterListChecked, std::deque<int>{2});
+    EXPECT_EQ(r.ClassListChecked, std::deque<int>{1});
+}
+
+TEST_F(SettingsStoreTest, IndexedListsFollowTheirCounts)
+{
+    writeSeting("DishListCount=3\nDishListChecked0=2\nDishListChecked2=5\nPrintListCount=0\nPrinterListChecked0=9\n");
+    const SetingIniInfo r = load();
+    EXPECT_EQ(r.d_DishAttributeList, (std::deque<int>{2, 0, 5}));  // a missing item reads as 0
+    EXPECT_TRUE(r.PrinterListChecked.empty());
+}
+
+TEST_F(SettingsStoreTest, RewriteAfterToolDropsScreenSizeAndLists)
+{
+    writeSeting("Language=1\nTimeOut=20\nRefreshTime=12\nPrintCount=2\nServingPrint=1\nDetailTime=24\nFullScreen=1\n"
+                "CXSCREEN=1920\nCYSCREEN=1080\nDishListCount=2\nDishListChecked0=0\nDishListChecked1=1\n"
+                "ClassListChecked=0-1\nClassListCount=2\nPrintListCount=1\nPrinterListChecked0=5\n");
+    const SetingIniInfo before = load();
+    ASSERT_TRUE(WriteSetingIniInfo(before));
+    EXPECT_EQ(keysInFile(QStringLiteral("SetSystem.ini")),
+              (QList<QByteArray>{"Language", "TimeOut", "RefreshTime", "PrintCount", "ServingPrint", "DetailTime",
+                                 "DishListChecked0", "DishListChecked1", "DishListCount", "PrintListCount", "ClassListCount"}));
+    const SetingIniInfo first = load(false);
+    EXPECT_EQ(first.CXSCREEN, 0);  // the next start opens the settings dialog first
+    EXPECT_EQ(first.CYSCREEN, 0);
+    EXPECT_EQ(first.FullScreen, 0);
+    EXPECT_EQ(first.Language, QStringLiteral("1"));
+    EXPECT_EQ(first.TimeOut, QStringLiteral("20"));
+    EXPECT_TRUE(first.ServingPrint);
+    EXPECT_EQ(first.d_DishAttributeList, (std::deque<int>{0, 1}));
+    EXPECT_TRUE(first.ClassListChecked.empty());
+    // The counts are still those of the old lists: items follow from the two list writes.
+    EXPECT_EQ(first.PrinterListChecked, std::deque<int>{0});
+
+    ASSERT_TRUE(WriteClassListChecked({0, 3, 5}));
+    ASSERT_TRUE(WritePrinterListChecked({5, 6}));
+    const SetingIniInfo after = load();
+    EXPECT_EQ(after.ClassListChecked, (std::deque<int>{0, 3, 5}));
+    EXPECT_EQ(after.PrinterListChecked, (std::deque<int>{5, 6}));
+    EXPECT_EQ(after.TimeOut, QStringLiteral("20"));  // single-key writes keep the rest
+    const QByteArray file = m_folder.read(QStringLiteral("SetSystem.ini"));
+    EXPECT_TRUE(file.contains("ClassListChecked=0-3-5"));
+    EXPECT_TRUE(file.contains("ClassListCount=3"));
+    EXPECT_TRUE(file.contains("PrintListCount=2"));
+    EXPECT_TRUE(QString::fromUtf8(m_folder.read(QStringLiteral("config.ini"))).contains(QStringLiteral("LANGUAGE=简体中文")));
+}
+
+TEST_F(SettingsStoreTest, ClassListWriteOfNoIdsIsEmpty)
+{
+    ASSERT_TRUE(WriteClassListChecked({}));
+    EXPECT_TRUE(m_folder.read(QStringLiteral("SetSystem.ini")).contains("ClassListChecked=\n"));
+    EXPECT_TRUE(m_folder.read(QStringLiteral("SetSystem.ini")).contains("ClassListCount=0"));
+    EXPECT_TRUE(load().ClassListChecked.empty());
+}
+
+TEST_F(SettingsStoreTest, FailedWritesReportFailure)
+{
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("SetSystem.ini")));  // cannot be replaced by a file
+    EXPECT_FALSE(SaveSettingsFromDialog(SettingsDialogValues{}));
+    EXPECT_FALSE(WriteSetingIniInfo(SetingIniInfo{}));
+    EXPECT_FALSE(WriteClassListChecked({1}));
+    EXPECT_FALSE(WritePrinterListChecked({1}));
+    // config.ini is still written: a failing key does not stop the others.
+    EXPECT_TRUE(m_folder.read(QStringLiteral("config.ini")).contains("LANGUAGE=English"));
+}
+
+TEST_F(SettingsStoreTest, ConfigIniFailureAloneFailsTheSave)
+{
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("config.ini")));
+    EXPECT_FALSE(SaveSettingsFromDialog(SettingsDialogValues{}));
+    EXPECT_EQ(load().RefreshTime, QStringLiteral("10"));
+    EXPECT_TRUE(m_folder.read(QStringLiteral("SetSystem.ini")).contains("PrintListCount=0"));
+}
+
+TEST_F(SettingsStoreTest, DamagedSettingsFilesFallBackToDefaults)
+{
+    QByteArray random(32 * 1024, '\0');
+    QRandomGenerator gen(515);
+    for (char& b : random)
+        b = static_cast<char>(gen.bounded(256));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"binary", random},
+        {"truncated", QByteArray("[SETING]\nRefreshTime=2")},
+        {"zeros", QByteArray(1000, '\0')},
+        {"UTF-16", QByteArray("\xFF\xFE[\0S\0E\0T\0I\0N\0G\0]\0", 22)},
+        {"huge counts", QByteArray("[SETING]\nDishListCount=2000000000\nPrintListCount=99999999999\n")},
+    };
+    for (const Case& c : cases) {
+        m_folder.write(QStringLiteral("SetSystem.ini"), c.bytes);
+        m_folder.write(QStringLiteral("config.ini"), c.bytes);
+        const SetingIniInfo r = load(false);
+        EXPECT_EQ(r.RefreshTime, QStringLiteral("10")) << c.name;
+        EXPECT_EQ(r.CXSCREEN, 0) << c.name;
+        EXPECT_LE(r.d_DishAttributeList.size(), 10000u) << c.name;
+        const ConfigFontSizes f = ReadConfigFontSizes();
+        EXPECT_EQ(f.operate_button_textsize, 20) << c.name;
+        EXPECT_EQ(ReadConfigLocalPrint(), 0) << c.name;
+    }
+}
+
+TEST_F(SettingsStoreTest, ConfigReadersDefaultsAndValues)
+{
+    ConfigFontSizes none = ReadConfigFontSizes();
+    EXPECT_EQ(none.operate_button_textsize, 20);
+    EXPECT_EQ(none.dish_button_textsize, 20);
+    EXPECT_EQ(none.table_button_textsize, 20);
+    EXPECT_EQ(none.desk_button_textsize, 20);
+    EXPECT_EQ(none.table_dish_button_textsize, 20);
+    EXPECT_EQ(ReadConfigLocalPrint(), 0);
+
+    m_folder.write(QStringLiteral("config.ini"),
+                   "[pos]\nlocal_print=1\n[FONT]\noperate_button_textsize=11\ndish_button_textsize=12\n"
+                   "table_button_textsize=13\ndesk_button_textsize=big\ntable_dish_button_textsize=15\n");
+    const ConfigFontSizes f = ReadConfigFontSizes();
+    EXPECT_EQ(f.operate_button_textsize, 11);
+    EXPECT_EQ(f.dish_button_textsize, 12);
+    EXPECT_EQ(f.table_button_textsize, 13);
+    EXPECT_EQ(f.desk_button_textsize, 0);  // present but not a number
+    EXPECT_EQ(f.table_dish_button_textsize, 15);
+    EXPECT_EQ(ReadConfigLocalPrint(), 1);
+}
+
+TEST_F(SettingsStoreTest, DishAttributeFileByLanguage)
+{
+    const QStringList languages{QString(), QStringLiteral("English"), QStringLiteral("简体中文"), QStringLiteral("繁體中文")};
+    for (const QString& lang : languages) {
+        m_folder.write(QStringLiteral("program/DishAttributeEntry%1.ini").arg(lang),
+                       "[AttributeEntry]\nnum=1\nAttribute0=name of [" + lang.toUtf8() + "]\nWidth0=120\nSqlField0=item_name1\n");
+    }
+    for (const QString& lang : languages) {
+        std::deque<DishAttributeEntry> list;
+        EXPECT_TRUE(LoadDishAttributeEntries(list, lang));
+        ASSERT_EQ(list.size(), 1u) << lang.toStdString();
+        EXPECT_EQ(list[0].name, QStringLiteral("name of [") + lang + QStringLiteral("]"));
+        EXPECT_EQ(list[0].width, QStringLiteral("120"));
+        EXPECT_EQ(list[0].sqlField, QStringLiteral("item_name1"));
+        EXPECT_EQ(DishAttributeFilePath(lang), m_folder.file(QStringLiteral("program/DishAttributeEntry%1.ini").arg(lang)));
+    }
+    // The language in use decides: a language whose file is missing still names it.
+    LanguageTable().LoadLanguage(QStringLiteral("繁體中文"));
+    std::deque<DishAttributeEntry> inUse;
+    EXPECT_TRUE(LoadDishAttributeEntries(inUse));
+    ASSERT_EQ(inUse.size(), 1u);
+    EXPECT_EQ(inUse[0].name, QStringLiteral("name of [繁體中文]"));
+}
+
+TEST_F(SettingsStoreTest, DishAttributeEntriesAppendInFileOrder)
+{
+    m_folder.write(QStringLiteral("program/DishAttributeEntry.ini"),
+                   "[AttributeEntry]\nnum=3\nAttribute0=A\nSqlField0=quantity\nAttribute2=C\nWidth2=9\nSqlField2=item_name2\n"
+                   "Attribute3=beyond num\n");
+    std::deque<DishAttributeEntry> list(1);
+    EXPECT_TRUE(LoadDishAttributeEntries(list, QString()));
+    ASSERT_EQ(list.size(), 4u);  // appended after what was there
+    EXPECT_EQ(list[1].name, QStringLiteral("A"));
+    EXPECT_EQ(list[1].sqlField, QStringLiteral("quantity"));
+    EXPECT_EQ(list[2].name, QString());
+    EXPECT_EQ(list[3].name, QStringLiteral("C"));
+    EXPECT_EQ(list[3].width, QStringLiteral("9"));
+}
+
+TEST_F(SettingsStoreTest, DishAttributeBadFilesGiveFewOrNoEntries)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        size_t maxEntries;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), 0},
+        {"no num", QByteArray("[AttributeEntry]\nAttribute0=A\n"), 0},
+        {"negative num", QByteArray("[AttributeEntry]\nnum=-4\n"), 0},
+        {"binary", QByteArray("\x00\xFF\x13[Attr\x00ibuteEntry]\nnum=3", 30), 0},
+        {"huge num", QByteArray("[AttributeEntry]\nnum=2147483647\n"), 10000},
+    };
+    for (const Case& c : cases) {
+        m_folder.write(QStringLiteral("program/DishAttributeEntry.ini"), c.bytes);
+        std::deque<DishAttributeEntry> list;
+        EXPECT_TRUE(LoadDishAttributeEntries(list, QString())) << c.name;
+        EXPECT_LE(list.size(), c.maxEntries) << c.name;
+    }
+    QFile::remove(m_folder.file(QStringLiteral("program/DishAttributeEntry.ini")));
+    std::deque<DishAttributeEntry> missing;
+    EXPECT_TRUE(LoadDishAttributeEntries(missing, QString()));
+    EXPECT_TRUE(missing.empty());
+}
+
+TEST_F(SettingsStoreTest, LongAttributeNamesAreCut)
+{
+    m_folder.write(QStringLiteral("program/DishAttributeEntry.ini"), "[AttributeEntry]\nnum=1\nAttribute0=" + QByteArray(400, 'n') + "\n");
+    std::deque<DishAttributeEntry> list;
+    ASSERT_TRUE(LoadDishAttributeEntries(list, QString()));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name.size(), 259);
+}
+
+TEST_F(SettingsStoreTest, ShippedDishAttributeFilesDescribeTheThreeFields)
+{
+    qv::platform::setProgramFolderOverride(sourceDir() + QStringLiteral("/res/station"));
+    for (const QString& lang : {QString(), QStringLiteral("English"), QStringLiteral("简体中文"), QStringLiteral("繁體中文")}) {
+        std::deque<DishAttributeEntry> list;
+        ASSERT_TRUE(LoadDishAttributeEntries(list, lang));
+        ASSERT_EQ(list.size(), 3u) << lang.toStdString();
+        QStringList fields;
+        for (const DishAttributeEntry& e : list) {
+            EXPECT_FALSE(e.name.isEmpty()) << lang.toStdString();
+            fields << e.sqlField;
+        }
+        EXPECT_EQ(fields, (QStringList{QStringLiteral("item_name1"), QStringLiteral("item_name2"), QStringLiteral("quantity")}));
+    }
+}
+
+TEST_F(SettingsStoreTest, WorkingFolderHasTrailingSlash)
+{
+    EXPECT_EQ(CBrowseDir::GetCurrentDir(), QDir::currentPath() + QStringLiteral("/"));
+    EXPECT_EQ(SetSystemIniPath(), QDir::currentPath() + QStringLiteral("/SetSystem.ini"));
+}
+}  // namespace
