@@ -39,6 +39,13 @@ QString withoutLeadingMinus(QString text)
     return text;
 }
 
+// "%d" of is_send; the two values every line has are built once.
+QString sendText(int isSend)
+{
+    static const QString zero = QStringLiteral("0"), one = QStringLiteral("1");
+    return isSend == 1 ? one : isSend == 0 ? zero : QString::number(isSend);
+}
+
 QString withoutLeadingZeros(const QString& text)
 {
     qsizetype i = 0;
@@ -452,7 +459,7 @@ bool CDBSelect::SelectInfoFromOrder_detail(const QString& statement, OrderDetail
         line.unit = r.text(c->unit);
         line.condiment_belong_item = r.text(c->belong);
         line.product_price = r.text(c->price);
-        line.is_send = QString::number(isSend);
+        line.is_send = sendText(isSend);
     });
 }
 

@@ -331,6 +331,27 @@ QByteArrayView RowReader::bytes(int column) const
     return QByteArrayView(c.buffer.data() + static_cast<size_t>(c.width) * m_current, ind);
 }
 
+QString RowReader::text(int column) const
+{
+    const QByteArrayView b = bytes(column);
+    if (b.isEmpty())
+        return {};
+    const Column& c = m_columns[static_cast<size_t>(column)];
+    constexpr qsizetype kShort = qsizetype(sizeof(Column::Recent::bytes));
+    if (b.size() > kShort)
+        return QString::fromUtf8(b);
+    for (const Column::Recent& r : c.recent) {
+        if (r.length == b.size() && r.bytes[0] == b.data()[0]
+            && std::memcmp(r.bytes, b.data(), size_t(b.size())) == 0)
+            return r.value;
+    }
+    Column::Recent& slot = c.recent[c.nextRecent++ % std::size(c.recent)];
+    std::memcpy(slot.bytes, b.data(), size_t(b.size()));
+    slot.length = b.size();
+    slot.value = QString::fromUtf8(b);
+    return slot.value;
+}
+
 bool RowReader::isNull(int column) const
 {
     const Column& c = m_columns[static_cast<size_t>(column)];

@@ -108,7 +108,9 @@ public:
 
     // Value of the current row, NULL as empty.
     QByteArrayView bytes(int column) const;
-    QString text(int column) const { return QString::fromUtf8(bytes(column)); }
+    // Short values that repeat down a column (quantities, flags, units, times) share one
+    // string with the rows before, so a large result does not allocate per cell.
+    QString text(int column) const;
     bool isNull(int column) const;
 
 private:
@@ -119,6 +121,13 @@ private:
         std::vector<SQLLEN> indicator; // rowsPerFetch entries
         QByteArray longValue;          // SQLGetData mode
         bool longNull = false;
+        struct Recent {
+            char bytes[24];
+            qsizetype length = -1;
+            QString value;
+        };
+        mutable Recent recent[4];
+        mutable unsigned nextRecent = 0;
     };
     void fetchBlock();
     void readLongRow();

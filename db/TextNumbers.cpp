@@ -1,5 +1,7 @@
 #include "db/TextNumbers.h"
 
+#include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace qv::db {
@@ -63,9 +65,25 @@ double textToDouble(QStringView text)
             end = j;
         }
     }
-    bool ok = false;
-    const double value = text.sliced(start, end - start).toDouble(&ok);  // C locale
-    return ok ? value : 0.0;
+    // The number is plain ASCII here; from_chars reads it without any locale.
+    char ascii[64];
+    const qsizetype length = end - start;
+    if (length >= qsizetype(sizeof ascii)) {
+        bool ok = false;
+        const double value = text.sliced(start, length).toDouble(&ok);
+        return ok ? value : 0.0;
+    }
+    qsizetype from = start;
+    if (text[from] == QLatin1Char('+'))
+        ++from;  // from_chars takes no plus sign
+    qsizetype n = 0;
+    for (qsizetype k = from; k < end; ++k)
+        ascii[n++] = static_cast<char>(text[k].unicode());
+    double value = 0.0;
+    const auto result = std::from_chars(ascii, ascii + n, value);
+    if (result.ec == std::errc::result_out_of_range)
+        return ascii[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    return result.ec == std::errc() ? value : 0.0;
 }
 
 std::optional<qlonglong> strictInteger(QStringView text)
