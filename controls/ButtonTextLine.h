@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QRgb>
 #include <QtGlobal>
 
 // One positioned text line drawn on a picture button in text-lines mode.

@@ -1,0 +1,3 @@
+#pragma once
+// Short name of the message box header.
+#include "controls/MessageBox.h"

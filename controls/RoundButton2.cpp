@@ -1,0 +1,248 @@
+#include "controls/RoundButton2.h"
+
+#include "controls/ControlFonts.h"
+#include "controls/PressedImage.h"
+#include "controls/ScreenDpi.h"
+
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTextOption>
+#include <cmath>
+
+CRoundButton2::CRoundButton2(QWidget* parent) : QAbstractButton(parent)
+{
+    // The paint covers every pixel with the off-screen picture: no erase before it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_Hover, false);
+}
+
+CRoundButton2::~CRoundButton2() = default;
+
+void CRoundButton2::SetImages(QImage* normal, QImage* pressed, bool own)
+{
+    m_bOwnImages = own;
+    if (!normal) {
+        // Nothing to show instead: keep the current pictures; an unused given one is dropped.
+        if (own && pressed && pressed != m_pImage && pressed != m_pPressedImage) delete pressed;
+        SetStale();
+        return;
+    }
+    // Ownership is kept per picture: a picture the button owns stays owned when given again,
+    // the caller's shared pictures are never deleted, whatever `own` said before.
+    auto adopt = [this, own](QImage* p) -> std::unique_ptr<QImage> {
+        if (m_ownedImage.get() == p) return std::move(m_ownedImage);
+        if (m_ownedPressedImage.get() == p) return std::move(m_ownedPressedImage);
+        return own ? std::unique_ptr<QImage>(p) : nullptr;
+    };
+    std::unique_ptr<QImage> ownedNormal = adopt(normal);
+    std::unique_ptr<QImage> ownedPressed;
+    std::unique_ptr<QImage> dropped;
+    QImage* shownPressed = nullptr;
+    if (pressed && pressed != normal && !pressed->isNull()) {
+        ownedPressed = adopt(pressed);
+        shownPressed = pressed;
+    } else {
+        if (pressed && pressed != normal) dropped = adopt(pressed);  // a failed load
+        ownedPressed = MakePressedImage(normal);
+        shownPressed = ownedPressed.get();
+    }
+    m_ownedImage = std::move(ownedNormal);
+    m_ownedPressedImage = std::move(ownedPressed);
+    m_pImage = normal;
+    m_pPressedImage = shownPressed;
+    SetStale();
+}
+
+void CRoundButton2::SetTextColors(QRgb normal, QRgb pressed)
+{
+    m_crText = {normal, pressed};
+    SetStale();
+}
+
+void CRoundButton2::SetButtonFont(const QFont& font)
+{
+    m_font = font;
+    SetStale();
+}
+
+void CRoundButton2::SetTextLines(const std::deque<ButtonTextLine>& lines)
+{
+    m_lines = lines;
+    SetStale();
+}
+
+void CRoundButton2::SetTextLinesMode(bool on)
+{
+    m_bTextLines = on;
+    SetStale();
+}
+
+void CRoundButton2::SetPressed(bool pressed)
+{
+    m_nForcedState = pressed ? 1 : 0;
+    SetStale();
+}
+
+void CRoundButton2::SetStale(bool stale)
+{
+    m_bStale = stale;
+    if (stale) update();
+}
+
+std::unique_ptr<QImage> CRoundButton2::MakePressedImage(const QImage* image)
+{
+    if (!image) return nullptr;
+    return std::make_unique<QImage>(controls::MakePressedImage(*image));
+}
+
+std::unique_ptr<QImage> CRoundButton2::LoadPicture(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    auto image = std::make_unique<QImage>();
+    if (!reader.read(image.get())) *image = QImage();
+    return image;
+}
+
+int CRoundButton2::shownHalf() const
+{
+    if (m_nForcedState >= 0) return m_nForcedState;
+    return isDown() ? 1 : 0;
+}
+
+QSize CRoundButton2::sizeHint() const { return {75, 23}; }
+
+void CRoundButton2::EnsureRendered()
+{
+    m_rcItem = rect();
+    const QSize picture(m_rcItem.width(), 2 * m_rcItem.height());
+    // A picture of another size than the button is stale too: it would be copied wrongly.
+    if (m_bStale || m_dcMem.size() != picture) rebuild(shownHalf());
+}
+
+void CRoundButton2::paintEvent(QPaintEvent*)
+{
+    ++m_nPaintCount;
+    EnsureRendered();
+    if (m_dcMem.isNull()) return;
+    const int h = m_rcItem.height();
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), m_dcMem, QRect(0, h * shownHalf(), m_rcItem.width(), h));
+}
+
+void CRoundButton2::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A quick second tap is a second click, not a double click.
+    mousePressEvent(event);
+}
+
+void CRoundButton2::rebuild(int half)
+{
+    const int w = m_rcItem.width();
+    const int h = m_rcItem.height();
+    ++m_nRebuildCount;
+    m_bStale = false;
+    if (w <= 0 || h <= 0) {
+        m_dcMem = QImage();
+        return;
+    }
+    if (m_dcMem.size() != QSize(w, 2 * h)) m_dcMem = QImage(w, 2 * h, QImage::Format_ARGB32_Premultiplied);
+    m_dcMem.fill(palette().color(QPalette::Window));
+
+    QPainter painter(&m_dcMem);
+    if (m_pImage && !m_pImage->isNull() && m_pImage->hasAlphaChannel()) {
+        // Translucent picture: the parent's background shows through; captured once per life.
+        if (m_dcBack.isNull()) captureBackground();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(0, 0), m_dcBack);
+        painter.drawImage(QPoint(0, h), m_dcBack);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_pImage && !m_pImage->isNull()) painter.drawImage(QRect(0, 0, w, h), *m_pImage);
+    if (m_pPressedImage && !m_pPressedImage->isNull()) painter.drawImage(QRect(0, h, w, h), *m_pPressedImage);
+
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (m_bTextLines) {
+        drawTextLines(painter, half);
+    } else {
+        drawCaption(painter, 0);
+        drawCaption(painter, 1);
+    }
+}
+
+void CRoundButton2::captureBackground()
+{
+    const QSize size = m_rcItem.size();
+    m_dcBack = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    QWidget* parent = parentWidget();
+    m_dcBack.fill(parent ? parent->palette().color(parent->backgroundRole()) : palette().color(QPalette::Window));
+    if (!parent || m_bCapturing) return;
+    // Only the parent itself is rendered (its background and its own paint), not its
+    // children: this button is one of them, so it is not painted again from inside its paint.
+    m_bCapturing = true;
+    QPainter painter(&m_dcBack);
+    parent->render(&painter, QPoint(0, 0), QRegion(QRect(pos(), size)), QWidget::DrawWindowBackground);
+    m_bCapturing = false;
+}
+
+QFont CRoundButton2::captionFont() const
+{
+    if (m_font) return *m_font;
+    return parentWidget() ? parentWidget()->font() : font();
+}
+
+void CRoundButton2::drawCaption(QPainter& painter, int half)
+{
+    const QString caption = text();
+    if (caption.isEmpty()) return;
+    const int h = m_rcItem.height();
+    QRect r = m_rcItem.translated(0, h * half);
+    painter.setFont(captionFont());
+    painter.setPen(QColor(m_crText[static_cast<size_t>(half)]));
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const int measured = static_cast<int>(std::ceil(painter.boundingRect(QRectF(r), caption, option).height()));
+    // A block shorter than the button is centred vertically; a taller one starts at the top.
+    if (r.height() > measured) {
+        const int shrink = (r.height() - measured) / 2;
+        r.adjust(0, shrink, 0, -shrink);
+    }
+    painter.save();
+    painter.setClipRect(r);
+    painter.drawText(QRectF(r), caption, option);
+    painter.restore();
+}
+
+void CRoundButton2::drawTextLines(QPainter& painter, int half)
+{
+    if (!m_font) return;
+    const int w = m_rcItem.width();
+    const int h = m_rcItem.height();
+    const int top = h * half;
+    // Working rectangle: the shown half less 3 pixels on every side (right/bottom exclusive).
+    const int workRight = w - 3;
+    const int workBottom = top + h - 3;
+    const int dpiY = controls::ScreenDpiY();
+    painter.save();
+    for (const ButtonTextLine& line : m_lines) {
+        const int right = line.right <= 0 ? workRight - 5 : line.right;
+        const int bottom = line.bottom <= 0 ? workBottom : top + line.bottom;
+        const QRect rect(line.left, top + line.top, right - line.left, bottom - (top + line.top));
+        if (line.fontSize > 0) {
+            painter.setFont(controls::MakeYaHeiFont(line.fontSize * dpiY / 96, QFont::Bold));
+        } else {
+            painter.setFont(*m_font);
+        }
+        painter.setPen(QColor(line.colour));
+        // Lines never reach into the other half.
+        painter.setClipRect(rect.intersected(QRect(0, top, w, h)));
+        const int align = line.left < 0 ? Qt::AlignHCenter : Qt::AlignLeft;
+        painter.drawText(rect, align | Qt::AlignTop, line.text);
+    }
+    painter.restore();
+}
