@@ -487,6 +487,7 @@ void CQuorvelDlg::OnBnClickedTableButton(int id)
         }
     QV_INFO(kModule, "OnBnClickedTableButton tick3 = " << clock.elapsed());
     CreateTableDishImage(*this, m_strLastDishID, orderId);
+    UpdateTableDishSelCount();
     BuildTableDishButtons();
     QV_INFO(kModule, "OnBnClickedTableButton tick6 = " << clock.elapsed());
 }
@@ -498,6 +499,7 @@ void CQuorvelDlg::OnBnClickedOrderHeadButton(int id)
     SetOrderHeadButtonSelected(index, 1);
     if (index < 0 || index >= static_cast<int>(m_d_OrderHeadButton.size())) return;
     CreateTableDishImage(*this, m_strLastDishID, QString::number(m_d_OrderHeadButton[static_cast<size_t>(index)].id));
+    UpdateTableDishSelCount();
     BuildTableDishButtons();
 }
 

@@ -138,7 +138,7 @@ CQuorvelDlg& BoardRig::open(bool init)
     env.sound = sound;
     env.plainMessage = [this](const QString& text) { plainMessages << text; };
     env.showTableDialog = [this] { ++tableDialogRuns; };
-    env.startDatabaseSettingsTool = [] {};
+    env.startDatabaseSettingsTool = [this] { ++settingsToolStarts; };
     m_board = std::make_unique<CQuorvelDlg>(std::move(env));
     if (init) m_board->OnInitDialog();
     return *m_board;
@@ -197,7 +197,7 @@ void line(int id, int head, int dishId, double quantity, double ready, int minut
         QStringLiteral("INSERT INTO order_detail (order_detail_id, order_head_id, ready_qty, menu_item_id, order_time, "
                        "eat_type, description, quantity, menu_item_name, unit, condiment_belong_item, is_send, "
                        "product_price) VALUES (%1, %2, %3, %4, NOW() - INTERVAL %5 MINUTE, %6, '', %7, "
-                       "(SELECT item_name1 FROM menu_item WHERE item_id = %4), '%8', 0, 1, 10)")
+                       "COALESCE((SELECT item_name1 FROM menu_item WHERE item_id = %4), ''), '%8', 0, 1, 10)")
             .arg(id)
             .arg(head)
             .arg(ready)

@@ -47,6 +47,7 @@ public:
     QStringList plainMessages;  // texts of the plain system box
     std::shared_ptr<RecordingSound> sound = std::make_shared<RecordingSound>();
     int tableDialogRuns = 0;
+    int settingsToolStarts = 0;  // OK on text 159
 
     // Writes the files and builds the board; start-up runs when init is true.
     CQuorvelDlg& open(bool init = true);
