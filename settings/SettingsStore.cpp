@@ -130,7 +130,7 @@ bool WriteSetingIniInfo(const SetingIniInfo& record)
     startFresh(ini.path());
     SaveSequence save(ini);
     save.put(QStringLiteral("Language"), record.Language);
-    save.putLanguageName(record.Language.isEmpty() ? -1 : toIntLenient(record.Language));
+    save.putLanguageName(toIntLenient(record.Language));
     save.put(QStringLiteral("TimeOut"), record.TimeOut);
     save.put(QStringLiteral("RefreshTime"), record.RefreshTime);
     save.put(QStringLiteral("PrintCount"), record.PrintCount);

@@ -255,6 +255,24 @@ TEST_F(SettingsStoreTest, RewriteAfterToolDropsScreenSizeAndLists)
     EXPECT_TRUE(QString::fromUtf8(m_folder.read(QStringLiteral("config.ini"))).contains(QStringLiteral("LANGUAGE=简体中文")));
 }
 
+TEST_F(SettingsStoreTest, RewriteNamesTheLanguageByItsNumber)
+{
+    struct Case {
+        const char* language;
+        const char* name;
+    };
+    const Case cases[] = {{"2", "繁體中文"}, {"", "English"}, {"x", "English"}, {"7", "before"}};
+    for (const Case& c : cases) {
+        m_folder.write(QStringLiteral("config.ini"), "[POS]\nLANGUAGE=before\n");
+        SetingIniInfo r;
+        r.Language = QString::fromUtf8(c.language);
+        ASSERT_TRUE(WriteSetingIniInfo(r));
+        EXPECT_TRUE(QString::fromUtf8(m_folder.read(QStringLiteral("config.ini"))).contains(QStringLiteral("LANGUAGE=") + QString::fromUtf8(c.name)))
+            << c.language;
+        EXPECT_EQ(load().Language, r.Language);
+    }
+}
+
 TEST_F(SettingsStoreTest, ClassListWriteOfNoIdsIsEmpty)
 {
     ASSERT_TRUE(WriteClassListChecked({}));
