@@ -200,7 +200,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        if (m_list->rowHeight() > 0) size.setHeight(m_list->rowHeight());
+        if (m_list->GetRowHeight() > 0) size.setHeight(m_list->GetRowHeight());
         return size;
     }
 

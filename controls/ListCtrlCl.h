@@ -73,7 +73,7 @@ public:
 
     void InitListLook(int rowHeight);
     void SetRowHeight(int height);
-    int rowHeight() const { return m_nRowHeight; }
+    int GetRowHeight() const { return m_nRowHeight; }
     int InsertColumn(int column, const QString& title, int width) override;
     // Appends a colour entry for one cell; the first entry found for a cell wins.
     void SetItemColor(int row, int column, QRgb colour);
