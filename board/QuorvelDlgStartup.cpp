@@ -92,7 +92,8 @@ void AfterDatabaseSettingsTool()
 }
 
 // [FONT] sizes are used as pixel heights: keep them where a font can be made and drawn.
-int saneTextSize(int size) { return std::clamp(size, 1, 300); }
+// A size that gives no font at all (text, 0, negative) counts as the default 20.
+int saneTextSize(int size) { return size < 1 ? 20 : std::min(size, 300); }
 }  // namespace
 
 void board::SetDatabaseAvailable(bool available) { g_databaseAvailable = available; }

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -82,8 +83,26 @@ BoardRig::~BoardRig()
 
 void BoardRig::close() { m_board.reset(); }
 
+namespace {
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir source(from);
+    QDir().mkpath(to);
+    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir()) copyFolder(entry.filePath(), target);
+        else QFile::copy(entry.filePath(), target);
+    }
+}
+}  // namespace
+
 void BoardRig::makeSkins()
 {
+    if (!skinSource.isEmpty()) {
+        for (const char* name : {"1366x768", "1920x1080", "Icon", "media"})
+            copyFolder(QDir(skinSource).filePath(name), QDir(m_dir.path()).filePath(name));
+        return;
+    }
     for (bool skin1920 : {false, true}) {
         QDir folder(m_dir.path());
         const QString name = board::SkinFolderName(skin1920);

@@ -39,6 +39,9 @@ public:
 
     // Skin pictures: made for both folders, except the files named here (e.g. "btn_up_.png").
     QStringList missingPictures;
+    // A station folder whose 1366x768/, 1920x1080/, Icon/ and media/ are copied instead
+    // (the delivered pictures, for screenshots). Empty: the plain test pictures.
+    QString skinSource;
 
     board::ScreenInfo screen{1920, 1080, 1040, 30, 4};
     int messageBoxAnswer = 2;  // Cancel: no Hostwick

@@ -1,0 +1,92 @@
+// Grabs the real board (QWidget::grab under offscreen) with the demo restaurant loaded into
+// the private POS database: both layouts and every view, saved as PNG.
+//   board_screenshots <output folder> [station folder with the delivered pictures]
+// Needs the test server's environment (scripts/posdb-env.sh).
+#include "board/ControlIds.h"
+#include "controls/RoundButton2.h"
+#include "tests/board/BoardRig.h"
+#include "tests/support/TestPosDb.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <cstdio>
+
+namespace {
+bool loadDemo()
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"), {sourcePath(QStringLiteral("tools/demo/demo_data.py"))});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) return false;
+    QTemporaryFile sql;
+    if (!sql.open()) return false;
+    sql.write(python.readAllStandardOutput());
+    sql.flush();
+    TestPosDb::instance().reset();
+    return TestPosDb::instance().execFile(sql.fileName());
+}
+
+bool save(CQuorvelDlg& dlg, const QString& folder, const QString& name)
+{
+    QApplication::processEvents();
+    const QString path = QDir(folder).filePath(name);
+    const bool ok = dlg.grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <output folder> [station folder]\n", argv[0]);
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    const QString station = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    QDir().mkpath(out);
+    if (!loadDemo()) {
+        std::fprintf(stderr, "could not load the demo data\n");
+        return 1;
+    }
+    bool ok = true;
+    struct Layout {
+        const char* cx;
+        const char* name;
+        board::ScreenInfo screen;
+    };
+    for (const Layout& l : {Layout{"1366", "1366x768", {1920, 1080, 1040, 30, 4}},
+                            Layout{"1920", "1920x1080", {2560, 1440, 1400, 30, 4}}}) {
+        BoardRig rig;
+        rig.skinSource = station;
+        rig.screen = l.screen;
+        rig.settings[QStringLiteral("CXSCREEN")] = QString::fromLatin1(l.cx);
+        rig.settings[QStringLiteral("TimeOut")] = QStringLiteral("20");
+        CQuorvelDlg& dlg = rig.open();
+        dlg.show();
+        rig.tick();
+        // A dish with several tables, as a cook would pick it.
+        dlg.dishButton(0)->click();
+        ok &= save(dlg, out, QStringLiteral("board-%1-all.png").arg(l.name));
+        if (QString::fromLatin1(l.name) == QLatin1String("1366x768")) {
+            const std::pair<int, const char*> views[] = {{board::ids::kViewTimeout, "timeout"},
+                                                         {board::ids::kViewAddDish, "adddish"},
+                                                         {board::ids::kViewTakeout, "takeout"}};
+            for (const auto& [id, name] : views) {
+                rig.button(id)->click();
+                ok &= save(dlg, out, QStringLiteral("board-%1-%2.png").arg(l.name, name));
+            }
+            rig.button(board::ids::kViewAll)->click();
+            // The second page of the dish grid.
+            if (!rig.button(board::ids::kDishNext)->isHidden()) {
+                rig.button(board::ids::kDishNext)->click();
+                ok &= save(dlg, out, QStringLiteral("board-%1-page2.png").arg(l.name));
+            }
+        }
+    }
+    return ok ? 0 : 1;
+}
