@@ -13,8 +13,9 @@ namespace {
 
 QString stationDir()
 {
+    // The environment wins; the build's own station folder otherwise.
     const char* dir = std::getenv("QV_STATION_DIR");
-    return dir ? QString::fromLocal8Bit(dir) : QString();
+    return dir && *dir ? QString::fromLocal8Bit(dir) : QStringLiteral(QV_STATION_DIR_DEFAULT);
 }
 
 QImage load(const QString& relative)
