@@ -250,6 +250,7 @@ private:
     QPixmap m_backgroundScaled;  // the background stretched to the client size, made once per size
 
     std::unique_ptr<FontMeasurer> m_fontMeasure;
+    std::unique_ptr<ITextMeasurer> m_cachedMeasure;  // what the builders measure with
     std::unique_ptr<ServingActions> m_serving;
     std::shared_ptr<board::IBoardSound> m_sound;
     std::jthread m_hostwickWaiter;

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,7 +105,19 @@ CQuorvelDlg::CQuorvelDlg(BoardEnvironment environment, QWidget* parent)
 {
     m_baseFolder = m_env.baseFolder.isEmpty() ? QDir::currentPath() : m_env.baseFolder;
     if (!m_env.processClockMs) m_env.processClockMs = processMilliseconds;
-    if (m_env.clock) m_clock = m_env.clock;
+    if (m_env.clock) {
+        m_clock = m_env.clock;
+    } else {
+        // The time-out test asks for the time once per order line; the system's local time
+        // costs a time-zone file check each time, so one reading serves for 100 ms.
+        m_clock = [cache = std::make_shared<std::pair<QElapsedTimer, QDateTime>>()] {
+            if (!cache->first.isValid() || cache->first.elapsed() >= 100) {
+                cache->second = QDateTime::currentDateTime();
+                cache->first.start();
+            }
+            return cache->second;
+        };
+    }
     m_sound = m_env.sound;
     if (!m_sound) m_sound = std::make_shared<board::QtBoardSound>(this);
     if (!m_env.plainMessage) m_env.plainMessage = [](const QString& text) { ShowPlainMessage(text); };
@@ -321,10 +334,34 @@ void CQuorvelDlg::startOrderWindow(CDBSelect& db)
     if (m_env.startPrinting) m_env.startPrinting(*this);
 }
 
+namespace {
+// A rebuild measures every quantity text of the board, and those are a few short texts
+// ("x1", "x2", "1.50×", ...) over and over: remember each width once per font.
+class CachedMeasurer : public ITextMeasurer {
+public:
+    explicit CachedMeasurer(const ITextMeasurer& measurer) : m_measurer(measurer) {}
+    int textWidth(const QString& text, MeasureFont font) const override
+    {
+        auto& cache = m_cache[static_cast<size_t>(font) % m_cache.size()];
+        const auto found = cache.constFind(text);
+        if (found != cache.constEnd()) return *found;
+        if (cache.size() > 4096) cache.clear();  // table names and minutes vary; stay small
+        const int width = m_measurer.textWidth(text, font);
+        cache.insert(text, width);
+        return width;
+    }
+
+private:
+    const ITextMeasurer& m_measurer;
+    mutable std::array<QHash<QString, int>, 4> m_cache;
+};
+}  // namespace
+
 void CQuorvelDlg::createMeasuringFonts()
 {
     m_fontMeasure = std::make_unique<FontMeasurer>(m_fontSizes, m_nClientHeight);
-    m_measurer = m_fontMeasure.get();
+    m_cachedMeasure = std::make_unique<CachedMeasurer>(*m_fontMeasure);
+    m_measurer = m_cachedMeasure.get();
 }
 
 void CQuorvelDlg::startHostwickAndWait()

@@ -400,10 +400,13 @@ void CQuorvelDlg::DetailListAddItem(int index)
             break;
         case 1:
             if (within(m_d_TimeOutButton)) {
-                OrderDetailList copy = m_d_Order_detail;
-                for (OrderDetailInfo& line : copy)
-                    if (line.menu_item_id == dishId && IsOrderDetailTimeOut(*this, line))
-                        CreateOneDetailImage(*this, line, &carry);
+                // The time-out test marks the line it tests: test a copy, as the lines of
+                // the last rebuild keep their own marks.
+                for (const OrderDetailInfo& held : m_d_Order_detail) {
+                    if (held.menu_item_id != dishId) continue;
+                    OrderDetailInfo line = held;
+                    if (IsOrderDetailTimeOut(*this, line)) CreateOneDetailImage(*this, line, &carry);
+                }
             }
             break;
         case 2:
@@ -424,9 +427,8 @@ void CQuorvelDlg::DetailListAddItem(int index)
             break;
         case 3:
             if (within(m_d_TakeOutButton)) {
-                const OrderDetailList copy = m_d_Order_detail;
-                for (const OrderDetailInfo& line : copy)
-                    if (qv::ToInt(line.eat_type) != 0 && line.menu_item_id == dishId)
+                for (const OrderDetailInfo& line : m_d_Order_detail)
+                    if (line.menu_item_id == dishId && qv::ToInt(line.eat_type) != 0)
                         CreateOneDetailImage(*this, line, &carry);
             }
             break;
