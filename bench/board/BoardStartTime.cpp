@@ -1,0 +1,98 @@
+// Process start to the first rebuilt board: loads 2,000 open lines (300 dishes, 400 orders)
+// into the private POS database and lays out a station folder, then starts itself as a new
+// process that builds the real board, runs its start-up and its event loop, and reports when
+// the first rebuild (timer 1, 200 ms after start-up) has shown the board. The time is taken
+// from just before the process is started to that report.
+//   source scripts/posdb-env.sh && board_start_time [runs]
+#include "board/QuorvelDlg.h"
+#include "controls/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "tests/board/BoardRig.h"
+#include "tests/support/TestPosDb.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+int runChild(const QString& folder)
+{
+    QDir::setCurrent(folder);
+    qv::platform::setProgramFolderOverride(folder);
+    setMsgBoxHook([](const QString& text, bool) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return 2;
+    });
+    BoardEnvironment env;
+    env.screen = board::ScreenInfo{1920, 1080, 1040, 30, 4};
+    env.sound = std::make_shared<RecordingSound>();
+    env.plainMessage = [](const QString& text) { std::fprintf(stderr, "plain: %s\n", qPrintable(text)); };
+    CQuorvelDlg board(std::move(env));
+    board.OnInitDialog();
+    board.show();
+    if (!board.boardTimer(1)->isActive()) {
+        std::printf("no database\n");
+        return 1;
+    }
+    // Connected after the board's own handler: runs once the first rebuild is done.
+    QObject::connect(board.boardTimer(1), &QTimer::timeout, &board, [&board] {
+        QApplication::processEvents();  // let the rebuilt board paint
+        std::printf("ready %zu dishes %zu lines\n", board.m_d_DishButton.size(), board.m_d_Order_detail.size());
+        std::fflush(stdout);
+        QApplication::exit(0);
+    });
+    return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 2 && QByteArray(argv[1]) == "--child") {
+        QApplication app(argc, argv);
+        return runChild(QString::fromLocal8Bit(argv[2]));
+    }
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    TestPosDb& db = TestPosDb::instance();
+    db.reset();
+    db.exec(QStringLiteral(
+        "INSERT INTO print_class VALUES (3, 'Hot'), (5, 'Cold');\n"
+        "INSERT INTO menu_item (item_id, slu_id, nlu, item_name1, item_name2, price_1, print_class, item_type) "
+        "SELECT seq, 1, seq, CONCAT('菜品', seq), CONCAT('Dish ', seq), 20, IF(seq MOD 2 = 0, 3, 5), 0 FROM seq_1_to_300;\n"
+        "INSERT INTO order_head (order_head_id, table_id, table_name, order_start_time, customer_num, "
+        "open_employee_name, check_number) SELECT seq, seq, CONCAT('T', seq), NOW() - INTERVAL 2 HOUR, 4, 'Lin', seq "
+        "FROM seq_1_to_400;\n"
+        "INSERT INTO order_detail (order_detail_id, order_head_id, ready_qty, menu_item_id, order_time, eat_type, "
+        "description, quantity, menu_item_name, unit, condiment_belong_item, is_send, product_price) "
+        "SELECT seq, 1 + seq MOD 400, 0, IF(seq MOD 97 = 0, -3, 1 + seq MOD 300), NOW() - INTERVAL (seq MOD 45) MINUTE, "
+        "IF(seq MOD 10 = 0, 1, 0), '', 2, 'dish', '份', 0, 1, 20 FROM seq_1_to_2000"));
+    BoardRig rig;
+    rig.open(false);  // lays out the station folder; the board runs in the child
+    std::vector<qint64> times;
+    for (int i = 0; i < runs; ++i) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer clock;
+        clock.start();
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), rig.folder()});
+        QByteArray out;
+        while (!out.contains('\n') && child.waitForReadyRead(10000)) out += child.readAllStandardOutput();
+        const qint64 ms = clock.elapsed();
+        child.waitForFinished(10000);
+        std::printf("run %d: %lld ms (%s)\n", i + 1, static_cast<long long>(ms), out.trimmed().constData());
+        if (!out.startsWith("ready")) return 1;
+        times.push_back(ms);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("process start to first rebuilt board, 2,000 lines: median %lld ms, worst %lld ms\n",
+                static_cast<long long>(times[times.size() / 2]), static_cast<long long>(times.back()));
+    return 0;
+}
