@@ -1,5 +1,7 @@
 #include "db/DBSelect.h"
 
+#include <memory>
+
 #include "app/ErrorLog.h"
 #include "app/Guard.h"
 #include "app/Log.h"
@@ -9,6 +11,7 @@
 #include "db/TextNumbers.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 using qv::odbc::RowReader;
@@ -163,33 +166,43 @@ bool CDBSelect::CheckHistoryOrderDetailColumns()
 
 // ---- Catalogue ------------------------------------------------------------------------
 
-bool CDBSelect::SelectInfoFromTables(const QString& statement, std::deque<TableInfo>& out)
+namespace {
+// Reads one `tables` row into a TableInfo and keeps it when its table_id is above 0; the
+// column positions are looked up once, at the first row.
+std::function<void(RowReader&)> tableRowsInto(std::deque<TableInfo>& out)
 {
     struct Cols {
         int id, name, seat, status, description, rvc, floor, icon, limit, printer, party;
     };
-    std::optional<Cols> c;
-    return readRows("CDBSelect::SelectInfoFromTables", __LINE__, statement, [&](RowReader& r) {
-        if (!c)
-            c = Cols{r.column("table_id"),         r.column("table_name"),      r.column("seat_num"),
-                     r.column("table_status"),     r.column("description"),     r.column("rvc_center_id"),
-                     r.column("floor"),            r.column("icon"),            r.column("consumption_limit"),
-                     r.column("row_menu_printer"), r.column("party_table")};
+    auto c = std::make_shared<std::optional<Cols>>();
+    return [c, &out](RowReader& r) {
+        if (!*c)
+            *c = Cols{r.column("table_id"),         r.column("table_name"),      r.column("seat_num"),
+                      r.column("table_status"),     r.column("description"),     r.column("rvc_center_id"),
+                      r.column("floor"),            r.column("icon"),            r.column("consumption_limit"),
+                      r.column("row_menu_printer"), r.column("party_table")};
+        const Cols& k = **c;
         TableInfo t;
-        t.table_id = r.text(c->id);
-        t.table_name = r.text(c->name);
-        t.seat_num = r.text(c->seat);
-        t.table_status = r.text(c->status);
-        t.description = r.text(c->description);
-        t.rvc_center_id = r.text(c->rvc);
-        t.floor = r.text(c->floor);
-        t.icon = r.text(c->icon);
-        t.consumption_limit = r.text(c->limit);
-        t.row_menu_printer = r.text(c->printer);
-        t.party_table = r.text(c->party);
+        t.table_id = r.text(k.id);
+        t.table_name = r.text(k.name);
+        t.seat_num = r.text(k.seat);
+        t.table_status = r.text(k.status);
+        t.description = r.text(k.description);
+        t.rvc_center_id = r.text(k.rvc);
+        t.floor = r.text(k.floor);
+        t.icon = r.text(k.icon);
+        t.consumption_limit = r.text(k.limit);
+        t.row_menu_printer = r.text(k.printer);
+        t.party_table = r.text(k.party);
         if (textToInt(t.table_id) > 0)
             out.push_back(std::move(t));
-    });
+    };
+}
+}  // namespace
+
+bool CDBSelect::SelectInfoFromTables(const QString& statement, std::deque<TableInfo>& out)
+{
+    return readRows("CDBSelect::SelectInfoFromTables", __LINE__, statement, tableRowsInto(out));
 }
 
 bool CDBSelect::SelectTablesOfRvcCenter(const QString& rvcCenterId, std::deque<TableInfo>& out)
@@ -204,36 +217,10 @@ bool CDBSelect::SelectTablesOfRvcCenter(const QString& rvcCenterId, std::deque<T
 
 bool CDBSelect::SelectTablesByName(const QString& typedText, std::deque<TableInfo>& out)
 {
-    struct Cols {
-        int id, name, seat, status, description, rvc, floor, icon, limit, printer, party;
-    };
     // Same reading and acceptance as SelectInfoFromTables, with the typed text bound.
-    std::optional<Cols> c;
     const QString pattern = sql::likePrefix(typedText);
-    return readRows(
-        "CDBSelect::SelectInfoFromTables", __LINE__, sql::tablesByNamePrefix(),
-        [&](RowReader& r) {
-            if (!c)
-                c = Cols{r.column("table_id"),         r.column("table_name"),      r.column("seat_num"),
-                         r.column("table_status"),     r.column("description"),     r.column("rvc_center_id"),
-                         r.column("floor"),            r.column("icon"),            r.column("consumption_limit"),
-                         r.column("row_menu_printer"), r.column("party_table")};
-            TableInfo t;
-            t.table_id = r.text(c->id);
-            t.table_name = r.text(c->name);
-            t.seat_num = r.text(c->seat);
-            t.table_status = r.text(c->status);
-            t.description = r.text(c->description);
-            t.rvc_center_id = r.text(c->rvc);
-            t.floor = r.text(c->floor);
-            t.icon = r.text(c->icon);
-            t.consumption_limit = r.text(c->limit);
-            t.row_menu_printer = r.text(c->printer);
-            t.party_table = r.text(c->party);
-            if (textToInt(t.table_id) > 0)
-                out.push_back(std::move(t));
-        },
-        [&](Statement& st) { st.bindText(1, pattern); });
+    return readRows("CDBSelect::SelectInfoFromTables", __LINE__, sql::tablesByNamePrefix(), tableRowsInto(out),
+                    [&](Statement& st) { st.bindText(1, pattern); });
 }
 
 bool CDBSelect::SelectInfoFromRcv_center(std::deque<RvcCenterInfo>& out)
