@@ -3,9 +3,10 @@
 #include "app/ErrorLog.h"
 #include "app/Guard.h"
 #include "app/LanguageTable.h"
+#include "controls/MessageBox.h"
+#include "controls/RoundButton2.h"
 
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -19,31 +20,11 @@ constexpr int kDialogWidth = 432;
 constexpr int kDialogHeight = 273;
 constexpr unsigned kMaxIntegerPart = 99999;
 
-CBatchServingDlg::PlainMessageHook& plainMessageHook()
-{
-    static CBatchServingDlg::PlainMessageHook hook;
-    return hook;
-}
-
 QStringList captionFamilies()
 {
     return {QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC")};
 }
 }  // namespace
-
-void CBatchServingDlg::setPlainMessageHook(PlainMessageHook hook)
-{
-    plainMessageHook() = std::move(hook);
-}
-
-void CBatchServingDlg::showPlainMessage(const QString& text)
-{
-    if (plainMessageHook()) {
-        plainMessageHook()(text);
-        return;
-    }
-    QMessageBox::warning(nullptr, QString(), text);
-}
 
 CBatchServingDlg::CBatchServingDlg(QWidget* parent) : QDialog(parent)
 {
@@ -53,7 +34,7 @@ CBatchServingDlg::CBatchServingDlg(QWidget* parent) : QDialog(parent)
 
     m_edtQuantity = new QLineEdit(this);
     m_edtQuantity->setObjectName(QString::number(IDC_EDIT_QUANTITY));
-    m_btnCaption = new QPushButton(this);
+    m_btnCaption = new CRoundButton2(this);
     m_btnCaption->setObjectName(QString::number(IDC_STATIC_CAPTION));
     m_btnOk = new QPushButton(this);
     m_btnOk->setObjectName(QString::number(IDOK));
@@ -68,7 +49,12 @@ CBatchServingDlg::CBatchServingDlg(QWidget* parent) : QDialog(parent)
     resize(kDialogWidth, kDialogHeight);
 }
 
-CBatchServingDlg::~CBatchServingDlg() = default;
+// The caption button points at the dialog's pictures: it goes first.
+CBatchServingDlg::~CBatchServingDlg()
+{
+    delete m_btnCaption;
+    m_btnCaption = nullptr;
+}
 
 int CBatchServingDlg::DoModal()
 {
@@ -145,7 +131,7 @@ bool CBatchServingDlg::DoDataExchange(bool save)
     float quantity = 0.0f;
     const Exchange result = ParseQuantity(m_edtQuantity->text(), quantity);
     if (result != Exchange::Ok) {
-        showPlainMessage(PromptFor(result));
+        ShowPlainMessage(PromptFor(result));
         m_edtQuantity->setFocus(Qt::OtherFocusReason);
         m_edtQuantity->selectAll();
         return false;
@@ -184,29 +170,24 @@ void CBatchServingDlg::BeautifyButton()
 {
     QV_GUARD_VOID("CBatchServingDlg::BeautifyButton", [&] {
         if (!m_imgCaption.load(QStringLiteral("./Icon/BtnStatic.png")))
-            showPlainMessage(QStringLiteral(
+            ShowPlainMessage(QStringLiteral(
                 "Failed on loading pirctures, please check whether the pictures BtnStatic.png are damaged."));
         if (!m_imgCaptionPressed.load(QStringLiteral("./Icon/BtnStatic_.png")))
-            showPlainMessage(QStringLiteral(
+            ShowPlainMessage(QStringLiteral(
                 "Failed on loading pirctures, please check whether the pictures BtnStatic_.png are damaged."));
 
         QFont captionFont = font();
         captionFont.setFamilies(captionFamilies());
         captionFont.setPixelSize(36);
 
-        // Normal picture, and the pressed one (the dialog keeps both); black caption.
-        m_btnCaption->setFont(captionFont);
+        // Normal picture, and the pressed one (or one made from the first when it failed);
+        // the dialog keeps both. Black caption, disabled.
+        m_btnCaption->SetImages(&m_imgCaption, &m_imgCaptionPressed, false);
+        m_btnCaption->SetTextColors(qRgb(0, 0, 0), qRgb(0, 0, 0));
+        m_btnCaption->SetButtonFont(captionFont);
         m_btnCaption->setText(GetText(205));
-        m_btnCaption->setFlat(true);
-        QString style = QStringLiteral("QPushButton { color: #000000; border: none;");
-        if (!m_imgCaption.isNull())
-            style += QStringLiteral(" border-image: url(./Icon/BtnStatic.png);");
-        style += QStringLiteral(" }");
-        if (!m_imgCaptionPressed.isNull())
-            style += QStringLiteral(" QPushButton:pressed { border-image: url(./Icon/BtnStatic_.png); }");
-        style += QStringLiteral(" QPushButton:disabled { color: #000000; }");
-        m_btnCaption->setStyleSheet(style);
         m_btnCaption->setEnabled(false);
+        m_btnCaption->SetStale();
 
         m_editFont = captionFont;
         m_editFont.setPixelSize(std::max(1, m_edtQuantity->contentsRect().height()));

@@ -5,8 +5,8 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
-#include <functional>
 
+class CRoundButton2;
 class QLineEdit;
 class QPushButton;
 
@@ -35,22 +35,17 @@ public:
     static Exchange ParseQuantity(const QString& text, float& quantity);
     static QString PromptFor(Exchange result);
 
-    // The plain system message box of the dialog (validation prompts, picture failures);
-    // a test installs a hook to see the texts instead of a modal box.
-    using PlainMessageHook = std::function<void(const QString&)>;
-    static void setPlainMessageHook(PlainMessageHook hook);
-    static void showPlainMessage(const QString& text);
-
     void SetControlPos();
     void BeautifyButton();
 
-    // Members in the order the dialog declares them.
+    // Members in the order the dialog declares them. The caption button shows the two
+    // pictures without owning them; the dialog keeps them for its whole life.
     QLineEdit* m_edtQuantity = nullptr;
     float m_fQuantity = 0.0f;
     QImage m_imgCaption;
     QImage m_imgCaptionPressed;
     QFont m_editFont;
-    QPushButton* m_btnCaption = nullptr;  // disabled caption over the BtnStatic pictures
+    CRoundButton2* m_btnCaption = nullptr;  // disabled caption over the BtnStatic pictures
     QPushButton* m_btnOk = nullptr;
     QPushButton* m_btnCancel = nullptr;
 

@@ -1,7 +1,8 @@
 // The batch serving dialog: its data exchange, what it opens with, and the modal run
 // answered by typing into the real widgets.
 #include "board/BatchServingDlg.h"
-
+#include "controls/MessageBox.h"
+#include "controls/RoundButton2.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,9 +59,9 @@ protected:
     void SetUp() override
     {
         prompts.clear();
-        CBatchServingDlg::setPlainMessageHook([this](const QString& text) { prompts.push_back(text); });
+        setPlainMessageHook([this](const QString& text) { prompts.push_back(text); });
     }
-    void TearDown() override { CBatchServingDlg::setPlainMessageHook({}); }
+    void TearDown() override { setPlainMessageHook({}); }
 
     // Types text into the edit (replacing what is selected) and presses OK; returns whether
     // the dialog was still open afterwards.
@@ -168,6 +169,75 @@ TEST_F(BatchDialogRun, LayoutAndCaptions)
     EXPECT_EQ(dlg.findChild<QPushButton*>(QStringLiteral("2"))->text(), QStringLiteral("取消"));
     dlg.close();
 }
+
+// The caption over the BtnStatic pictures, with both, one or none of them on disk.
+struct CaptionPictures {
+    const char* name;
+    bool normal;
+    bool pressed;
+    int messages;
+};
+
+class BatchDialogCaption : public BatchDialogRun, public ::testing::WithParamInterface<CaptionPictures> {};
+
+TEST_P(BatchDialogCaption, CaptionIsADisabledPictureButtonOverTheDialogsPictures)
+{
+    const CaptionPictures& c = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Icon")));
+    const QRgb normalColour = qRgb(0x20, 0x80, 0xc0);
+    const QRgb pressedColour = qRgb(0xc0, 0x40, 0x20);
+    auto save = [&](const char* file, QRgb colour) {
+        QImage image(80, 40, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(QDir(folder.path()).filePath(QString::fromLatin1(file))));
+    };
+    if (c.normal)
+        save("Icon/BtnStatic.png", normalColour);
+    if (c.pressed)
+        save("Icon/BtnStatic_.png", pressedColour);
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    CBatchServingDlg dlg;
+    dlg.show();
+    QDir::setCurrent(previous);
+
+    EXPECT_EQ(static_cast<int>(prompts.size()), c.messages);
+    auto* caption = dlg.findChild<CRoundButton2*>(QStringLiteral("1039"));
+    ASSERT_NE(caption, nullptr) << "the caption is a picture button";
+    EXPECT_EQ(caption, dlg.m_btnCaption);
+    EXPECT_FALSE(caption->isEnabled());
+    EXPECT_EQ(caption->text(), QStringLiteral("输入菜品数量"));
+    for (QRgb colour : caption->textColors())
+        EXPECT_EQ(colour & 0xffffff, 0u) << "black captions";
+    ASSERT_TRUE(caption->buttonFont().has_value());
+    EXPECT_EQ(caption->buttonFont()->pixelSize(), 36);
+    EXPECT_FALSE(caption->ownsImages()) << "the dialog keeps its pictures";
+    EXPECT_EQ(caption->normalImage(), &dlg.m_imgCaption);
+    if (c.pressed) {
+        EXPECT_EQ(caption->pressedImage(), &dlg.m_imgCaptionPressed);
+    } else {
+        EXPECT_NE(caption->pressedImage(), &dlg.m_imgCaptionPressed) << "made from the first picture";
+    }
+    caption->EnsureRendered();
+    const QImage& shown = caption->offscreenImage();
+    ASSERT_FALSE(shown.isNull());
+    // A corner pixel of the normal half (no text there) is the first picture's colour.
+    if (c.normal)
+        EXPECT_EQ(shown.pixel(1, 1) & 0xffffff, normalColour & 0xffffff);
+    if (c.pressed)
+        EXPECT_EQ(shown.pixel(1, caption->height() + 1) & 0xffffff, pressedColour & 0xffffff);
+    // Disabled: a click does nothing, the dialog stays open.
+    QTest::mouseClick(caption, Qt::LeftButton);
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, BatchDialogCaption,
+                         ::testing::Values(CaptionPictures{"both", true, true, 0},
+                                           CaptionPictures{"noPressed", true, false, 1},
+                                           CaptionPictures{"none", false, false, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BatchDialogRun, MissingPicturesGiveTheirOwnMessages)
 {
