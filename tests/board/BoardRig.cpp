@@ -68,6 +68,8 @@ BoardRig::BoardRig()
         messages << text;
         return messageBoxAnswer;
     });
+    // Other windows' plain boxes (the batch dialog's pictures in a station without Icon/).
+    setPlainMessageHook([this](const QString& text) { otherPlainMessages << text; });
     board::resetNoAttributeNotice();
     qv::db::macroTable().clear();
     qv::db::itemNameTable().clear();
@@ -77,6 +79,7 @@ BoardRig::~BoardRig()
 {
     close();
     setMsgBoxHook({});
+    setPlainMessageHook({});
     qv::platform::setProgramFolderOverride(QString());
     QDir::setCurrent(m_previousFolder);
 }

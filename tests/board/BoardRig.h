@@ -47,7 +47,8 @@ public:
     int messageBoxAnswer = 2;  // Cancel: no Hostwick
     qint64 processMs = 100000;
     QStringList messages;       // texts of the program's message box
-    QStringList plainMessages;  // texts of the plain system box
+    QStringList plainMessages;  // texts of the board's plain system box
+    QStringList otherPlainMessages;  // plain boxes of other windows
     std::shared_ptr<RecordingSound> sound = std::make_shared<RecordingSound>();
     int tableDialogRuns = 0;
     int settingsToolStarts = 0;  // OK on text 159
