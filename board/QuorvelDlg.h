@@ -41,6 +41,11 @@ namespace board {
 // the settings dialog fills its printer and class lists only when it is set.
 void SetDatabaseAvailable(bool available);
 bool DatabaseAvailable();
+
+// The follow-up once the database settings tool has ended (run on the waiting worker): the
+// settings are rewritten without a screen size, so the next start opens the settings dialog
+// first, and with a reachable database every print class and printer is switched on.
+void AfterDatabaseSettingsTool();
 }  // namespace board
 
 // What the board takes from its surroundings. Every member has a working default; tests

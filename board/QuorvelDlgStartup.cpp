@@ -70,10 +70,9 @@ board::ScreenInfo primaryScreenInfo(const QWidget* w)
 
 std::atomic<bool> g_databaseAvailable{false};
 
-// After the database settings tool: the settings are rewritten without a screen size (so
-// the next start opens the settings dialog first), and with a reachable database every
-// print class and printer is switched on.
-void AfterDatabaseSettingsTool()
+}  // namespace
+
+void board::AfterDatabaseSettingsTool()
 {
     SetingIniInfo record;
     LoadSetingIniInfo(record, true);
@@ -91,6 +90,8 @@ void AfterDatabaseSettingsTool()
     for (const PrintDeviceInfo& p : printers) printerIds.push_back(qv::ToInt(p.print_device_id));
     WritePrinterListChecked(printerIds);
 }
+
+namespace {
 
 // [FONT] sizes are used as pixel heights: keep them where a font can be made and drawn.
 // A size that gives no font at all (text, 0, negative) counts as the default 20.
@@ -377,7 +378,7 @@ void CQuorvelDlg::startHostwickAndWait()
         while (!stop.stop_requested() && qv::platform::isProcessRunning(QStringLiteral("Hostwick")))
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
         if (stop.stop_requested()) return;
-        AfterDatabaseSettingsTool();
+        board::AfterDatabaseSettingsTool();
     });
 }
 

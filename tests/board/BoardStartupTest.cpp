@@ -7,6 +7,8 @@
 #include "tests/board/BoardRig.h"
 #include "tests/support/TestPosDb.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -201,4 +203,22 @@ TEST_F(BoardStartup, SchemaWithoutReadyQtyShowsText158AndStaysEmpty)
     EXPECT_FALSE(dlg.boardTimer(1)->isActive());
 }
 
+}  // namespace
+
+namespace {
+TEST_F(BoardStartup, AfterTheSettingsToolEveryClassAndPrinterIsOnAndTheScreenSizeGone)
+{
+    TestPosDb::instance().exec("INSERT INTO print_devices (print_device_id, print_device_name) VALUES (1, 'Pass'), (4, 'Bar')");
+    rig.settings[QStringLiteral("ClassListChecked")] = QStringLiteral("5");
+    rig.open(false);
+    board::AfterDatabaseSettingsTool();
+    QFile file(QDir(rig.folder()).filePath("SetSystem.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString ini = QString::fromUtf8(file.readAll());
+    EXPECT_FALSE(ini.contains("CXSCREEN")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("ClassListChecked=3-5")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("PrinterListChecked0=1")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("PrinterListChecked1=4")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("TimeOut=30")) << ini.toStdString();
+}
 }  // namespace
