@@ -439,3 +439,20 @@ TEST_F(BoardStrip, NewLinesAnnounceOnce)
 }
 
 }  // namespace
+
+namespace {
+TEST(NewDishSound, FilesByLanguage)
+{
+    struct Case {
+        const char* language;
+        const char* voice;
+    };
+    for (const Case& c : {Case{"English", "media/NewItenEn.wav"}, Case{"简体中文", "media/NewItem.wav"},
+                          Case{"繁體中文", "media/NewItem.wav"}, Case{"english", "media/NewItem.wav"},
+                          Case{"", "media/NewItem.wav"}}) {
+        EXPECT_EQ(board::VoicePath("/st", "NewItem.wav", QString::fromUtf8(c.language)), QString("/st/") + c.voice)
+            << c.language;
+    }
+    EXPECT_EQ(board::ChimePath("/st"), "/st/media/Notify.wav");
+}
+}  // namespace
