@@ -3,6 +3,8 @@
 // what goes into the print queue.
 #include "tests/serving_window/ServingWindowFixture.h"
 
+#include "board/rules/StaticShowShort.h"
+
 #include <QCoreApplication>
 
 using namespace board;
@@ -24,6 +26,8 @@ struct OneLineCase {
     const char* served;  // on the ticket
     const char* left;    // dish button text afterwards, "" when the dish is gone
 };
+void PrintTo(const OneLineCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ServingOneLine : public ServingWindow, public ::testing::WithParamInterface<OneLineCase> {};
 
@@ -93,6 +97,90 @@ INSTANTIATE_TEST_SUITE_P(
         OneLineCase{"LateEnter", true, Action::Enter, "", "-3.000000", true, "2.000000", ""},
         OneLineCase{"LateBatchOne", true, Action::Batch, "1", "2.000000", false, "1.000000", "x1"},
         OneLineCase{"LateBatchTwo", true, Action::Batch, "2", "-3.000000", true, "2.000000", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// In the Timeout, Add dish and Takeout views each button stands for one line: Enter and
+// the batch serve the line of the selected button.
+enum class LineView { Timeout, AddDish, Takeout };
+
+struct LineViewCase {
+    const char* name;
+    LineView view;
+    Action action;
+    int line;           // the line at slot 1 of the view
+    const char* ready;  // written
+    bool ended;
+};
+void PrintTo(const LineViewCase& c, std::ostream* os) { *os << c.name; }
+
+
+class ServingLineViews : public ServingWindow, public ::testing::WithParamInterface<LineViewCase> {};
+
+TEST_P(ServingLineViews, ServeTheLineOfTheSelectedButton)
+{
+    const LineViewCase& c = GetParam();
+    for (int d = 1; d <= 3; ++d) posdata::dish(d, QStringLiteral("菜%1").arg(d), QString());
+    posdata::order(101, QStringLiteral("A1"));
+    posdata::order(102, QStringLiteral("A2"));
+    int viewButton = ids::kViewTimeout;
+    switch (c.view) {
+    case LineView::Timeout:
+        posdata::line(1001, 101, 1, 2, 0, 45);
+        posdata::line(1002, 102, 2, 2, 0, 45);
+        posdata::line(1003, 102, 3, 2, 0, 5);  // not late
+        break;
+    case LineView::AddDish:
+        viewButton = ids::kViewAddDish;
+        posdata::line(1001, 101, 1, 1);
+        posdata::line(1002, 101, -3, 0);  // dishes added from here on
+        posdata::line(1003, 101, 2, 2);
+        posdata::line(1004, 101, 3, 2);
+        break;
+    case LineView::Takeout:
+        viewButton = ids::kViewTakeout;
+        posdata::line(1001, 101, 1, 2, 0, 5, 1);
+        posdata::line(1002, 102, 2, 2, 0, 5, 1);
+        posdata::line(1003, 102, 3, 2, 0, 5, 0);  // eaten in
+        break;
+    }
+    CQuorvelDlg& dlg = openAndRefresh();
+    clickId(viewButton);
+    ASSERT_EQ(rig.visibleDishButtons(), 2);
+    clickDish(1);
+    const ButtonList& list = dlg.currentViewList();
+    ASSERT_EQ(list.at(1).id, c.line);
+    const auto before = servingColumns();
+
+    BatchAnswerer answers(dlg, {{QStringLiteral("1")}});
+    if (c.action == Action::Enter) key(Qt::Key_Return);
+    else clickId(ids::kBatchServing);
+    EXPECT_EQ(answers.unexpectedDialogs(), 0);
+
+    EXPECT_EQ(readyQty(c.line), QString::fromLatin1(c.ready));
+    EXPECT_EQ(hasEndTime(c.line), c.ended);
+    // No other row changed.
+    const auto after = servingColumns();
+    ASSERT_EQ(after.size(), before.size());
+    for (int row = 0; row < after.size(); ++row)
+        if (after[row][1] != QString::number(c.line)) EXPECT_EQ(after[row], before[row]);
+    if (c.ended) {
+        EXPECT_EQ(record(list, c.line), nullptr);
+        EXPECT_EQ(rig.visibleDishButtons(), 1);
+    } else {
+        ASSERT_NE(record(list, c.line), nullptr);
+        EXPECT_EQ(quantityText(*record(list, c.line)), QStringLiteral("x1"));
+    }
+    EXPECT_EQ(queuedTickets(), (TicketLines{{{QString::number(c.line), c.ended ? "2.000000" : "1.000000"}}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, ServingLineViews,
+    ::testing::Values(LineViewCase{"TimeoutEnter", LineView::Timeout, Action::Enter, 1002, "-2.000000", true},
+                      LineViewCase{"TimeoutBatch", LineView::Timeout, Action::Batch, 1002, "1.000000", false},
+                      LineViewCase{"AddDishEnter", LineView::AddDish, Action::Enter, 1004, "2.000000", true},
+                      LineViewCase{"AddDishBatch", LineView::AddDish, Action::Batch, 1004, "1.000000", false},
+                      LineViewCase{"TakeoutEnter", LineView::Takeout, Action::Enter, 1002, "2.000000", true},
+                      LineViewCase{"TakeoutBatch", LineView::Takeout, Action::Batch, 1002, "1.000000", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServingWindow, TwoBatchesOfOneFinishTheLine)
@@ -368,6 +456,8 @@ struct PageCase {
     const char* name;
     Action action;
 };
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ServingSecondPage : public ServingWindow, public ::testing::WithParamInterface<PageCase> {};
 
@@ -411,6 +501,8 @@ struct HistoryCase {
     const char* ready;
     bool ended;
 };
+void PrintTo(const HistoryCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ServingHistoryLine : public ServingWindow, public ::testing::WithParamInterface<HistoryCase> {};
 
@@ -466,6 +558,43 @@ TEST_F(ServingWindow, TimeoutCompleteMessageServesTheSelectedLateLine)
     EXPECT_EQ(pressedDishSlot(), 0);
     EXPECT_TRUE(dlg.boardTimer(1)->isActive());
     EXPECT_EQ(dlg.boardTimer(1)->interval(), 10 * 2000);
+}
+
+TEST_F(ServingWindow, ShortViewSelectionTakenOverAndServedByTheTimeoutMessages)
+{
+    posdata::dishesWithOneLineEach(4, 1, 45);  // lines 1001..1004, all late
+    CQuorvelDlg& dlg = openAndRefresh();
+    clickId(ids::kViewTimeout);
+    ASSERT_EQ(ids(dlg.m_d_TimeOutButton), (std::vector<int>{1001, 1002, 1003, 1004}));
+    const QEvent::Type chooseAll = CQuorvelDlg::RegisterWindowMessage("TIMEOUT_CHOOSE_ALL");
+    const QEvent::Type complete = CQuorvelDlg::RegisterWindowMessage("TIMEOUT_COMPLETE");
+
+    // A short view of another size is refused: the Timeout list stays as it was.
+    CStaticShowShort shorter;
+    shorter.m_d_ButtonInfo.assign(dlg.m_d_TimeOutButton.begin(), dlg.m_d_TimeOutButton.begin() + 3);
+    for (ButtonInfo& r : shorter.m_d_ButtonInfo) r.selected = 1;
+    BoardMessageEvent refused(chooseAll, 0, reinterpret_cast<qintptr>(&shorter));
+    QCoreApplication::sendEvent(&dlg, &refused);
+    EXPECT_EQ(selectedIds(dlg.m_d_TimeOutButton), std::vector<int>{1001});
+
+    // One of the same size is taken over: lines 1002 and 1004 chosen there.
+    CStaticShowShort same;
+    same.m_d_ButtonInfo = dlg.m_d_TimeOutButton;
+    for (ButtonInfo& r : same.m_d_ButtonInfo) r.selected = (r.id == 1002 || r.id == 1004) ? 1 : 0;
+    BoardMessageEvent taken(chooseAll, 0, reinterpret_cast<qintptr>(&same));
+    QCoreApplication::sendEvent(&dlg, &taken);
+    EXPECT_EQ(selectedIds(dlg.m_d_TimeOutButton), (std::vector<int>{1002, 1004}));
+
+    BoardMessageEvent serve(complete, 1, 0);
+    QCoreApplication::sendEvent(&dlg, &serve);
+    for (int id : {1002, 1004}) {
+        EXPECT_EQ(readyQty(id), QStringLiteral("-1.000000")) << id;
+        EXPECT_TRUE(hasEndTime(id)) << id;
+    }
+    for (int id : {1001, 1003}) EXPECT_FALSE(hasEndTime(id)) << id;
+    EXPECT_EQ(queuedTickets(), (TicketLines{{{"1002", "1.000000"}}, {{"1004", "1.000000"}}}));
+    EXPECT_EQ(ids(dlg.m_d_TimeOutButton), (std::vector<int>{1001, 1003}));
+    EXPECT_EQ(rig.caption(ids::kViewTimeout), QStringLiteral("超时 (2)"));
 }
 
 // ---------------------------------------------------------------------------------------
