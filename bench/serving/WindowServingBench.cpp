@@ -1,10 +1,10 @@
 // Completing one line on the real board window (offscreen) with 5,000 open lines, against
 // the private MariaDB server on loopback:
-// - BM_WindowCompleteOneLine/0: button 1060 with one strip line selected: the write on a
+// - BM_WindowCompleteOneLine/0/w: button 1060 with one strip line selected: the write on a
 //   connection of its own, the list maintenance, the four areas rebuilt, the dish
 //   re-selected and its ticket queued;
-// - BM_WindowCompleteOneLine/1: the same, then the events it left (the repaints of the
-//   changed buttons) processed;
+// - BM_WindowCompleteOneLine/1/w: the same, then the events it left (the repaints of the
+//   changed buttons) processed; w is the layout's screen width (1366 or 1920);
 // - BM_ServedQuantityWrite: the write alone, a new connection and one UPDATE, for scale.
 //
 //   source scripts/posdb-env.sh && <build>/bench/serving/bench_serving_window
@@ -55,9 +55,11 @@ struct OpenBoard {
     BoardRig rig;
     CQuorvelDlg* dlg = nullptr;
     CRoundButton2* complete = nullptr;
-    OpenBoard()
+    explicit OpenBoard(int screenWidth)
     {
         rig.settings[QStringLiteral("ServingPrint")] = QStringLiteral("1");
+        // The layout (and the skin) of a 1366 x 768 or a 1920 x 1080 station.
+        rig.settings[QStringLiteral("CXSCREEN")] = QString::number(screenWidth);
         dlg = &rig.open();
         dlg->show();
         refresh();
@@ -86,7 +88,7 @@ void BM_WindowCompleteOneLine(benchmark::State& state)
 {
     const bool paint = state.range(0) != 0;
     loadLines();
-    OpenBoard board;
+    OpenBoard board(static_cast<int>(state.range(1)));
     if (board.dlg->m_d_Order_detail.size() != static_cast<size_t>(kLines) || !board.complete) {
         state.SkipWithError("the board did not read the 5,000 lines");
         return;
@@ -121,7 +123,7 @@ void BM_WindowCompleteOneLine(benchmark::State& state)
     state.counters["open_lines"] = static_cast<double>(board.dlg->m_d_Order_detail.size());
     state.counters["tickets"] = static_cast<double>(board.dlg->m_printQueue.snapshot().size());
 }
-BENCHMARK(BM_WindowCompleteOneLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK(BM_WindowCompleteOneLine)->ArgsProduct({{0, 1}, {1366, 1920}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 
 void BM_ServedQuantityWrite(benchmark::State& state)
 {
