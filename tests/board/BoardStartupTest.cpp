@@ -222,3 +222,33 @@ TEST_F(BoardStartup, AfterTheSettingsToolEveryClassAndPrinterIsOnAndTheScreenSiz
     EXPECT_TRUE(ini.contains("TimeOut=30")) << ini.toStdString();
 }
 }  // namespace
+
+namespace {
+TEST_F(BoardStartup, DisplayFlagsFromTheSwitchedOnAttributes)
+{
+    struct Case {
+        const char* name;
+        QStringList fields;
+        QString checked;  // DishListChecked rows, comma-separated
+        bool name1, name2, quantity;
+    };
+    const Case cases[] = {
+        {"all three", {"item_name1", "item_name2", "quantity"}, "0,1,2", true, true, true},
+        {"only the second name", {"item_name1", "item_name2", "quantity"}, "1", false, true, false},
+        {"field names compare exactly", {"Quantity", "ITEM_NAME1", "item_name2"}, "0,1,2", false, true, false},
+        {"rows outside the file", {"quantity"}, "4,-1,0", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardRig one;
+        one.attributeFields = c.fields;
+        const QStringList rows = c.checked.split(',');
+        one.settings[QStringLiteral("DishListCount")] = QString::number(rows.size());
+        for (int i = 0; i < rows.size(); ++i) one.settings[QStringLiteral("DishListChecked%1").arg(i)] = rows[i];
+        CQuorvelDlg& dlg = one.open();
+        EXPECT_EQ(dlg.m_bShowItemName1, c.name1);
+        EXPECT_EQ(dlg.m_bShowItemName2, c.name2);
+        EXPECT_EQ(dlg.m_bShowQuantity, c.quantity);
+    }
+}
+}  // namespace
