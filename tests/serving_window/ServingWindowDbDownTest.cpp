@@ -74,6 +74,27 @@ TEST_F(ServingWindowDbDown, ServingWithTheServerStoppedLosesNothingAndTheLineCom
     EXPECT_EQ(shownErrors(), shown) << "no error once the server is back";
 }
 
+TEST_F(ServingWindowDbDown, BatchOnABoardThatStartedWithoutTheDatabaseOnlyExplains)
+{
+    TestPosDb& db = TestPosDb::instance();
+    db.stopOwnServer();
+    CQuorvelDlg& dlg = rig.open();  // start-up asks about the settings tool; the rig says Cancel
+    dlg.show();
+    ASSERT_FALSE(dlg.m_bDBConnected);
+    rig.messages.clear();
+    BatchAnswerer answers(dlg, {});
+    clickId(ids::kBatchServing);
+    EXPECT_EQ(rig.messages, QStringList{QStringLiteral("数据库链接失败或者版本不对，请先在设置界面进行数据库设置,然后重新启动。")});
+    EXPECT_EQ(answers.unexpectedDialogs(), 0) << "no quantity is asked";
+    key(Qt::Key_Return);
+    clickId(ids::kCompleteTables);
+    clickId(ids::kCompleteTableDishes);
+    EXPECT_TRUE(dlg.isVisible());
+    db.startOwnServer();
+    EXPECT_EQ(readyQty(1001), QStringLiteral("1.000000"));
+    EXPECT_EQ(readyQty(1002), QStringLiteral("0.000000"));
+}
+
 TEST_F(ServingWindowDbDown, TheNetworkErrorOfAFailedServingIsShown)
 {
     GTEST_SKIP() << "CQuorvelDlg installs no database error notifier (qv::db::setErrorNotifier is never "
