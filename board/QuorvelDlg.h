@@ -237,7 +237,6 @@ private:
     BoardEnvironment m_env;
     QString m_baseFolder;
     bool m_bInitialised = false;
-    int m_nClientInitialised = 0;
 
     // Controls with their ids.
     QLineEdit* m_editSearch = nullptr;

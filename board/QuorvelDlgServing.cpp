@@ -12,7 +12,6 @@
 #include "controls/RoundButton2.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <QSystemTrayIcon>
 
 #include <map>

@@ -30,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -144,6 +143,7 @@ CQuorvelDlg::CQuorvelDlg(BoardEnvironment environment, QWidget* parent)
 CQuorvelDlg::~CQuorvelDlg()
 {
     qApp->removeEventFilter(this);
+    qv::db::setErrorNotifier({});
     // The print worker loops while m_bRunning is set; clearing it is its stop signal.
     m_bRunning = false;
     if (m_hostwickWaiter.joinable()) {
@@ -176,8 +176,10 @@ bool CQuorvelDlg::OnInitDialog()
     m_bInitialised = true;
     QV_INFO(kModule, "OnInitDialog start ");
 
-    // 1. The controls of the window exist since construction.
+    // 1. The controls of the window exist since construction. Database failures that the
+    // operator must see (connection and network errors) open the program's message box.
     QV_INFO(kModule, "OnInitDialog 1 ");
+    qv::db::setErrorNotifier([](const QString& message) { ShowMsgBoxOk(message); });
     // 2. The About entry (command 16) lives in the window's context menu.
     QV_INFO(kModule, "OnInitDialog 2 ");
     // 3. Icon.

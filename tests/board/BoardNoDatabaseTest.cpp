@@ -26,7 +26,10 @@ TEST(BoardWithoutDatabase, OffersTheSettingsToolAndStaysEmpty)
     rig.messageBoxAnswer = 1;  // OK: start the database settings tool
     CQuorvelDlg& dlg = rig.open(false);
     dlg.OnInitDialog();
-    ASSERT_EQ(rig.messages, QStringList{GetText(159)});
+    // The driver's own connection error first, then the offer of the settings tool.
+    ASSERT_EQ(rig.messages.size(), 2) << rig.messages.join('|').toStdString();
+    EXPECT_TRUE(rig.messages[0].contains("connect", Qt::CaseInsensitive)) << rig.messages[0].toStdString();
+    EXPECT_EQ(rig.messages[1], GetText(159));
     EXPECT_EQ(rig.settingsToolStarts, 1);
     EXPECT_EQ(dlg.m_bDBConnected, 0);
     EXPECT_FALSE(dlg.m_bRunning);
@@ -34,7 +37,8 @@ TEST(BoardWithoutDatabase, OffersTheSettingsToolAndStaysEmpty)
     EXPECT_FALSE(board::DatabaseAvailable());
     dlg.show();
 
-    // F5, the refresh button, the search and the table dialog: text 163 and nothing else.
+    // F5, the refresh button, the search and the table dialog: text 163 and nothing else
+    // (no connection is tried, so no driver error either).
     struct Trigger {
         const char* name;
         std::function<void()> run;
