@@ -252,3 +252,23 @@ TEST_F(BoardStartup, DisplayFlagsFromTheSwitchedOnAttributes)
     }
 }
 }  // namespace
+
+namespace {
+TEST_F(BoardStartup, BackgroundIsStretchedOverTheClientArea)
+{
+    CQuorvelDlg& dlg = rig.open();
+    dlg.show();
+    const QImage shot = dlg.grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(dlg.m_nClientWidth, dlg.m_nClientHeight));
+    // An empty place of the table strip and the bottom-right corner show the picture's colour.
+    EXPECT_EQ(QColor(shot.pixel(dlg.m_nClientWidth / 2, dlg.m_nClientHeight * 900 / 1080)), QColor(0x1d, 0x2b, 0x3a));
+    EXPECT_EQ(QColor(shot.pixel(dlg.m_nClientWidth - 1, dlg.m_nClientHeight - 1)), QColor(0x1d, 0x2b, 0x3a));
+
+    BoardRig bare;
+    bare.missingPictures = QStringList{"backgroud.png"};
+    CQuorvelDlg& plain = bare.open();
+    plain.show();
+    const QImage plainShot = plain.grab().toImage();
+    EXPECT_NE(QColor(plainShot.pixel(plain.m_nClientWidth / 2, plain.m_nClientHeight * 900 / 1080)), QColor(0x1d, 0x2b, 0x3a));
+}
+}  // namespace
