@@ -2,6 +2,7 @@
 // all and batch buttons, the registered messages, and the resize that puts the board back.
 #include "board/BatchServingDlg.h"
 #include "board/ControlIds.h"
+#include "board/rules/StaticShowShort.h"
 #include "controls/RoundButton2.h"
 #include "tests/board/BoardRig.h"
 #include "tests/support/TestPosDb.h"
@@ -102,6 +103,26 @@ TEST_F(BoardWiring, RegisteredMessagesReachTheServingActions)
     // wParam 1 rebuilds at once and restarts the refresh timer with its steady period.
     EXPECT_EQ(dlg.m_d_TimeOutButton.size(), 1u);
     EXPECT_EQ(dlg.boardTimer(1)->interval(), 20000);
+}
+
+TEST_F(BoardWiring, ChooseAllTakesOverAShortNameViewOfTheSameSize)
+{
+    CQuorvelDlg& dlg = openAndRefresh();
+    ASSERT_EQ(dlg.m_d_TimeOutButton.size(), 3u);
+    CStaticShowShort shortView;
+    shortView.m_d_ButtonInfo = dlg.m_d_TimeOutButton;
+    for (ButtonInfo& r : shortView.m_d_ButtonInfo) r.selected = 1;
+    const QEvent::Type chooseAll = CQuorvelDlg::RegisterWindowMessage("TIMEOUT_CHOOSE_ALL");
+    QApplication::postEvent(&dlg, new BoardMessageEvent(chooseAll, 0, reinterpret_cast<qintptr>(&shortView)));
+    QApplication::processEvents();
+    for (const ButtonInfo& r : dlg.m_d_TimeOutButton) EXPECT_EQ(r.selected, 1) << r.id;
+    // A view of another size changes nothing.
+    shortView.m_d_ButtonInfo.pop_back();
+    for (ButtonInfo& r : dlg.m_d_TimeOutButton) r.selected = 0;
+    QApplication::postEvent(&dlg, new BoardMessageEvent(chooseAll, 0, reinterpret_cast<qintptr>(&shortView)));
+    QApplication::processEvents();
+    ASSERT_EQ(dlg.m_d_TimeOutButton.size(), 3u);
+    for (const ButtonInfo& r : dlg.m_d_TimeOutButton) EXPECT_EQ(r.selected, 0) << r.id;
 }
 
 TEST_F(BoardWiring, BatchButtonAsksForTheQuantity)
