@@ -68,6 +68,12 @@ TEST_P(ServingOneLine, WritesTheRowAndKeepsTheRestOnTheBoard)
         if (c.left[0] == 0) {
             EXPECT_EQ(rig.visibleDishButtons(), 0);
             EXPECT_TRUE(dlg.m_d_DishButton.empty());
+            // Nothing left to serve: no table line and no order is shown either.
+            EXPECT_EQ(rig.visibleButtons(dlg.tableButtons()), 0);
+            EXPECT_EQ(rig.visibleButtons(dlg.orderHeadButtons()), 0);
+            // Complete recounts the view captions; Enter and the batch leave that to the refresh.
+            const bool recounted = c.action == Action::Complete || std::string(when) == "after refresh";
+            EXPECT_EQ(rig.caption(ids::kViewAll).toStdString(), recounted ? "全部" : "全部 (1)");
         } else {
             ASSERT_EQ(rig.visibleDishButtons(), 1);
             EXPECT_EQ(dishButtonQuantityText(0), QString::fromUtf8(c.left));
