@@ -97,9 +97,6 @@ TEST_F(ServingWindowDbDown, BatchOnABoardThatStartedWithoutTheDatabaseOnlyExplai
 
 TEST_F(ServingWindowDbDown, TheNetworkErrorOfAFailedServingIsShown)
 {
-    GTEST_SKIP() << "CQuorvelDlg installs no database error notifier (qv::db::setErrorNotifier is never "
-                    "called), so a connection failure reaches no message box; remove this line once the "
-                    "board installs one";
     TestPosDb& db = TestPosDb::instance();
     openAndRefresh();
     clickDish(0);
