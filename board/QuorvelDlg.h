@@ -213,6 +213,8 @@ private:
     QLabel* makeStatic(int id);
     QFont operateFont() const;
     QFont areaFont(int size) const;
+    // The operate font, made smaller only as far as needed for the caption to fit on one line.
+    QFont captionFontFor(const QString& caption, int buttonWidth) const;
     void dressFixedButton(int id, int pair, unsigned textId);
     void loadPictures();
     QImage* picture(int pair, bool pressed);

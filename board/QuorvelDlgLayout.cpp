@@ -8,6 +8,7 @@
 #include "controls/RoundButton2.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -209,14 +210,25 @@ QImage* CQuorvelDlg::picture(int pair, bool pressed)
     return slot ? &*slot : nullptr;
 }
 
+QFont CQuorvelDlg::captionFontFor(const QString& caption, int buttonWidth) const
+{
+    // A caption that does not fit on one line would wrap and lose its second line (the
+    // count of "超时 (144)" on a 1366 layout): only then the text is made smaller.
+    QFont font = operateFont();
+    const int room = buttonWidth - 4;
+    for (int size = font.pixelSize(); size > 10 && QFontMetrics(font).horizontalAdvance(caption) > room; --size)
+        font.setPixelSize(size - 1);
+    return font;
+}
+
 void CQuorvelDlg::dressFixedButton(int id, int pair, unsigned textId)
 {
     auto* button = findChild<CRoundButton2*>(ids::name(id));
     if (!button) return;
     button->SetImages(picture(pair, false), picture(pair, true), false);
     button->SetTextColors(0xFFFFFF, 0xFFFFFF);
-    button->SetButtonFont(operateFont());
     if (textId) button->setText(GetText(static_cast<int>(textId)));
+    button->SetButtonFont(captionFontFor(button->text(), button->width()));
     button->SetStale();
     button->update();
 }

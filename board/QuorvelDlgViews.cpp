@@ -519,6 +519,7 @@ void CQuorvelDlg::setCaption(int buttonId, const QString& caption)
     auto* button = findChild<CRoundButton2*>(ids::name(buttonId));
     if (!button) return;
     button->setText(caption);
+    button->SetButtonFont(captionFontFor(caption, button->width()));
     button->SetStale();
     button->update();
 }

@@ -1,6 +1,8 @@
 // Grabs the real board (QWidget::grab under offscreen) with the demo restaurant loaded into
 // the private POS database: both layouts and every view, saved as PNG.
-//   board_screenshots <output folder> [station folder with the delivered pictures]
+//   board_screenshots <output folder> [station folder with the delivered pictures] [text size]
+// A text size sets every [FONT] size of config.ini (20 when not given) and names the files
+// "...-size<N>.png".
 // Needs the test server's environment (scripts/posdb-env.sh).
 #include "board/ControlIds.h"
 #include "controls/RoundButton2.h"
@@ -48,6 +50,8 @@ int main(int argc, char** argv)
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     const QString station = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const QString textSize = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const QString suffix = textSize.isEmpty() ? QString() : QStringLiteral("-size") + textSize;
     QDir().mkpath(out);
     if (!loadDemo()) {
         std::fprintf(stderr, "could not load the demo data\n");
@@ -66,25 +70,29 @@ int main(int argc, char** argv)
         rig.screen = l.screen;
         rig.settings[QStringLiteral("CXSCREEN")] = QString::fromLatin1(l.cx);
         rig.settings[QStringLiteral("TimeOut")] = QStringLiteral("20");
+        if (!textSize.isEmpty())
+            for (const char* key : {"operate_button_textsize", "dish_button_textsize", "table_button_textsize",
+                                    "desk_button_textsize", "table_dish_button_textsize"})
+                rig.fonts[QString::fromLatin1(key)] = textSize;
         CQuorvelDlg& dlg = rig.open();
         dlg.show();
         rig.tick();
         // A dish with several tables, as a cook would pick it.
         dlg.dishButton(0)->click();
-        ok &= save(dlg, out, QStringLiteral("board-%1-all.png").arg(l.name));
+        ok &= save(dlg, out, QStringLiteral("board-%1-all%2.png").arg(l.name, suffix));
         if (QString::fromLatin1(l.name) == QLatin1String("1366x768")) {
             const std::pair<int, const char*> views[] = {{board::ids::kViewTimeout, "timeout"},
                                                          {board::ids::kViewAddDish, "adddish"},
                                                          {board::ids::kViewTakeout, "takeout"}};
             for (const auto& [id, name] : views) {
                 rig.button(id)->click();
-                ok &= save(dlg, out, QStringLiteral("board-%1-%2.png").arg(l.name, name));
+                ok &= save(dlg, out, QStringLiteral("board-%1-%2%3.png").arg(l.name, name, suffix));
             }
             rig.button(board::ids::kViewAll)->click();
             // The second page of the dish grid.
             if (!rig.button(board::ids::kDishNext)->isHidden()) {
                 rig.button(board::ids::kDishNext)->click();
-                ok &= save(dlg, out, QStringLiteral("board-%1-page2.png").arg(l.name));
+                ok &= save(dlg, out, QStringLiteral("board-%1-page2%2.png").arg(l.name, suffix));
             }
         }
     }

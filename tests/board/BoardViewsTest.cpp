@@ -7,6 +7,7 @@
 #include "tests/board/BoardRig.h"
 #include "tests/support/TestPosDb.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -454,5 +455,33 @@ TEST(NewDishSound, FilesByLanguage)
             << c.language;
     }
     EXPECT_EQ(board::ChimePath("/st"), "/st/media/Notify.wav");
+}
+}  // namespace
+
+namespace {
+TEST_F(BoardViews, LongCountsStayOnOneLineOfTheViewButton)
+{
+    struct Case {
+        const char* cx;
+        int records;
+        bool smaller;
+    };
+    for (const Case& c : {Case{"1366", 44, false}, Case{"1366", 144, true}, Case{"1366", 12345, true},
+                          Case{"1920", 144, false}}) {
+        BoardRig one;
+        one.settings[QStringLiteral("CXSCREEN")] = QString::fromLatin1(c.cx);
+        one.screen = {2560, 1440, 1400, 30, 4};
+        CQuorvelDlg& dlg = one.open();
+        const ButtonList list(static_cast<size_t>(c.records));
+        dlg.UpdataElementNum(list, ids::kViewTimeout, 137);
+        CRoundButton2* button = one.button(ids::kViewTimeout);
+        EXPECT_EQ(button->text(), QStringLiteral("超时 (%1)").arg(c.records));
+        const QFont font = *button->buttonFont();
+        EXPECT_EQ(font.pixelSize() < 20, c.smaller) << c.cx << " " << c.records;
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(button->text()), button->width() - 4) << c.cx << " " << c.records;
+        // Back to a short caption: the operate size again.
+        dlg.UpdataElementNum(ButtonList{}, ids::kViewTimeout, 137);
+        EXPECT_EQ(button->buttonFont()->pixelSize(), 20);
+    }
 }
 }  // namespace
