@@ -48,8 +48,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <output folder> [station folder]\n", argv[0]);
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    const QString station = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    // Absolute now: the board runs in a station folder of its own.
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString station = argc > 2 ? QDir(QString::fromLocal8Bit(argv[2])).absolutePath() : QString();
     const QString textSize = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     const QString suffix = textSize.isEmpty() ? QString() : QStringLiteral("-size") + textSize;
     QDir().mkpath(out);
