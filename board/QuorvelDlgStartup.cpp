@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -179,7 +180,14 @@ bool CQuorvelDlg::OnInitDialog()
     // 1. The controls of the window exist since construction. Database failures that the
     // operator must see (connection and network errors) open the program's message box.
     QV_INFO(kModule, "OnInitDialog 1 ");
-    qv::db::setErrorNotifier([](const QString& message) { ShowMsgBoxOk(message); });
+    qv::db::setErrorNotifier([](const QString& message) {
+        // Workers (the settings tool's follow-up, the print worker) read the database too;
+        // their failures are shown by the user-interface thread, without waiting for it.
+        if (QThread::currentThread() == qApp->thread())
+            ShowMsgBoxOk(message);
+        else
+            QMetaObject::invokeMethod(qApp, [message] { ShowMsgBoxOk(message); }, Qt::QueuedConnection);
+    });
     // 2. The About entry (command 16) lives in the window's context menu.
     QV_INFO(kModule, "OnInitDialog 2 ");
     // 3. Icon.

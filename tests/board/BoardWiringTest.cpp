@@ -8,6 +8,10 @@
 #include "tests/support/TestPosDb.h"
 
 #include <QApplication>
+#include <QThread>
+#include <thread>
+#include "controls/MessageBox.h"
+#include "db/DbErrorNotifier.h"
 #include <QLineEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -147,6 +151,27 @@ TEST_F(BoardWiring, BatchButtonAsksForTheQuantity)
     EXPECT_EQ(TestPosDb::instance().scalar("SELECT ready_qty FROM order_detail WHERE order_detail_id = 1001"), "1.000000");
     EXPECT_EQ(endTimeSet(1001), "0");
     EXPECT_EQ(dlg.m_d_DishButton[0].quantity, 4.0);  // 2 + 1 + (3 − 1) unserved, less 1
+}
+
+TEST_F(BoardWiring, DatabaseErrorsOfWorkersAreShownByTheWindowThread)
+{
+    rig.open();
+    rig.messages.clear();
+    QThread* shownOn = nullptr;
+    setMsgBoxHook([&](const QString& text, bool) {
+        rig.messages << text;
+        shownOn = QThread::currentThread();
+        return 1;
+    });
+    std::thread worker([] { qv::db::notifyError(QStringLiteral("Can't connect to server")); });
+    worker.join();
+    EXPECT_TRUE(rig.messages.isEmpty());
+    QApplication::processEvents();
+    EXPECT_EQ(rig.messages, QStringList{"Can't connect to server"});
+    EXPECT_EQ(shownOn, qApp->thread());
+    // On the window's own thread the box opens at once.
+    qv::db::notifyError(QStringLiteral("second"));
+    EXPECT_EQ(rig.messages.size(), 2);
 }
 
 TEST_F(BoardWiring, ResizeIsUndoneWhileRunning)
