@@ -18,7 +18,6 @@
 #include <QEvent>
 #include <QImage>
 #include <QPixmap>
-#include <QPointer>
 #include <array>
 #include <functional>
 #include <memory>
@@ -60,18 +59,20 @@ struct BoardEnvironment {
     std::function<qint64()> processClockMs;
     // Sound of the new-dish alert; Qt Multimedia when unset.
     std::shared_ptr<board::IBoardSound> sound;
-    // OK on text 159: starts the database settings tool and waits for it on a worker thread.
+    // OK on text 159. Unset: starts "Hostwick" detached and waits for it on a worker thread,
+    // which then runs AfterDatabaseSettingsTool.
     std::function<void()> startDatabaseSettingsTool;
     // Plain system message box (picture failures).
     std::function<void(const QString&)> plainMessage;
-    // The table serving dialog, shown modally by ShowAllDesk.
+    // The table serving dialog, shown modally by ShowAllDesk, and the settings dialog
+    // (button 1002). Unset, the board opens nothing (those dialogs are wired here later).
     std::function<void()> showTableDialog;
-    // The settings dialog (button 1002).
     std::function<void()> showSettingsDialog;
     // Runs at the end of a start-up that found the database: prepares the print channel and
     // starts the print worker when serving tickets are on.
     std::function<void(CQuorvelDlg&)> startPrinting;
-    // Local time for the order window start; the board's clock otherwise.
+    // The board's local time (order window start, time-out tests). Unset: the system's
+    // local time, read at most every 100 ms.
     std::function<QDateTime()> clock;
 };
 
