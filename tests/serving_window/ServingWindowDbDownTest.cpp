@@ -26,16 +26,27 @@ protected:
     // (the board's own hook or the controls' one).
     QStringList shownErrors() const { return rig.messages + rig.plainMessages + plainPrompts; }
 
+    void stopServer()
+    {
+        TestPosDb::instance().stopOwnServer();
+        m_stopped = true;
+    }
+    void startServer()
+    {
+        TestPosDb::instance().startOwnServer();
+        m_stopped = false;
+    }
     void TearDown() override
     {
-        TestPosDb::instance().startOwnServer();  // harmless when it is running
+        if (m_stopped)
+            startServer();  // a test that failed half-way
         ServingWindow::TearDown();
     }
+    bool m_stopped = false;
 };
 
 TEST_F(ServingWindowDbDown, ServingWithTheServerStoppedLosesNothingAndTheLineComesBack)
 {
-    TestPosDb& db = TestPosDb::instance();
     CQuorvelDlg& dlg = openAndRefresh();
     clickDish(0);
     ASSERT_EQ(ids(dlg.m_d_TableButton), (std::vector<int>{1001, 1002}));
@@ -43,7 +54,7 @@ TEST_F(ServingWindowDbDown, ServingWithTheServerStoppedLosesNothingAndTheLineCom
     EXPECT_EQ(dishButtonQuantityText(0), QStringLiteral("x3"));
     const auto before = servingColumns();
 
-    db.stopOwnServer();
+    stopServer();
     clickId(ids::kCompleteTables);
     // The board followed the serving in memory.
     EXPECT_EQ(ids(dlg.m_d_TableButton), std::vector<int>{1002});
@@ -57,7 +68,7 @@ TEST_F(ServingWindowDbDown, ServingWithTheServerStoppedLosesNothingAndTheLineCom
     rig.tick();
     EXPECT_TRUE(dlg.isVisible());
 
-    db.startOwnServer();
+    startServer();
     EXPECT_EQ(servingColumns(), before) << "nothing reached the rows";
     rig.tick();
     ASSERT_EQ(ids(dlg.m_d_DishButton), std::vector<int>{7});
@@ -76,8 +87,7 @@ TEST_F(ServingWindowDbDown, ServingWithTheServerStoppedLosesNothingAndTheLineCom
 
 TEST_F(ServingWindowDbDown, BatchOnABoardThatStartedWithoutTheDatabaseOnlyExplains)
 {
-    TestPosDb& db = TestPosDb::instance();
-    db.stopOwnServer();
+    stopServer();
     CQuorvelDlg& dlg = rig.open();  // start-up asks about the settings tool; the rig says Cancel
     dlg.show();
     ASSERT_FALSE(dlg.m_bDBConnected);
@@ -90,18 +100,17 @@ TEST_F(ServingWindowDbDown, BatchOnABoardThatStartedWithoutTheDatabaseOnlyExplai
     clickId(ids::kCompleteTables);
     clickId(ids::kCompleteTableDishes);
     EXPECT_TRUE(dlg.isVisible());
-    db.startOwnServer();
+    startServer();
     EXPECT_EQ(readyQty(1001), QStringLiteral("1.000000"));
     EXPECT_EQ(readyQty(1002), QStringLiteral("0.000000"));
 }
 
 TEST_F(ServingWindowDbDown, TheNetworkErrorOfAFailedServingIsShown)
 {
-    TestPosDb& db = TestPosDb::instance();
     openAndRefresh();
     clickDish(0);
     ASSERT_TRUE(shownErrors().isEmpty());
-    db.stopOwnServer();
+    stopServer();
     clickId(ids::kCompleteTables);
     const QStringList errors = shownErrors();
     EXPECT_FALSE(errors.isEmpty()) << "no error shown for the failed Complete";
