@@ -3,7 +3,10 @@
 // process that builds the real board, runs its start-up and its event loop, and reports when
 // the first rebuild (timer 1, 200 ms after start-up) has shown the board. The time is taken
 // from just before the process is started to that report.
-//   source scripts/posdb-env.sh && board_start_time [runs]
+//   source scripts/posdb-env.sh && board_start_time [runs] [path of the Quorvel program]
+// With the program named, the program itself is started as well, in the same station folder
+// with the station's log4cplus.properties; its first rebuild is seen in logs/trace.log
+// ("DishesListAddAllItem end "), and the program is ended then.
 #include "board/QuorvelDlg.h"
 #include "controls/MessageBox.h"
 #include "platform/ProgramFolder.h"
@@ -13,6 +16,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <QProcess>
 #include <QTimer>
 #include <algorithm>
@@ -48,6 +54,44 @@ int runChild(const QString& folder)
         QApplication::exit(0);
     });
     return QApplication::exec();
+}
+
+// The station program itself: from its start to the first "DishesListAddAllItem end " line.
+int runProgram(const QString& program, const QString& folder, int runs)
+{
+    const QDir station = QFileInfo(program).absoluteDir();
+    QFile::remove(QDir(folder).filePath("log4cplus.properties"));
+    QFile::copy(station.filePath("log4cplus.properties"), QDir(folder).filePath("log4cplus.properties"));
+    QDir(folder).mkpath("logs");
+    const QString log = QDir(folder).filePath("logs/trace.log");
+    std::vector<qint64> times;
+    for (int i = 0; i < runs; ++i) {
+        QFile::remove(log);
+        QProcess quorvel;
+        quorvel.setWorkingDirectory(folder);
+        quorvel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer clock;
+        clock.start();
+        quorvel.start(program, {});
+        qint64 ms = -1;
+        while (clock.elapsed() < 20000 && quorvel.state() != QProcess::NotRunning) {
+            QFile file(log);
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains("DishesListAddAllItem end ")) {
+                ms = clock.elapsed();
+                break;
+            }
+            QThread::msleep(2);
+        }
+        quorvel.kill();
+        quorvel.waitForFinished(5000);
+        std::printf("program run %d: %lld ms\n", i + 1, static_cast<long long>(ms));
+        if (ms < 0) return 1;
+        times.push_back(ms);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("Quorvel start to first rebuilt board, 2,000 lines: median %lld ms, worst %lld ms\n",
+                static_cast<long long>(times[times.size() / 2]), static_cast<long long>(times.back()));
+    return 0;
 }
 
 }  // namespace
@@ -94,5 +138,6 @@ int main(int argc, char** argv)
     std::sort(times.begin(), times.end());
     std::printf("process start to first rebuilt board, 2,000 lines: median %lld ms, worst %lld ms\n",
                 static_cast<long long>(times[times.size() / 2]), static_cast<long long>(times.back()));
+    if (argc > 2) return runProgram(QString::fromLocal8Bit(argv[2]), rig.folder(), runs);
     return 0;
 }
