@@ -142,6 +142,9 @@ TEST_F(BoardStartup, OneMessagePerBadPicture)
         for (const QString& m : one.plainMessages)
             EXPECT_EQ(m, "Failed on loading pirctures, please check whether the pictures are damaged.");
         EXPECT_EQ(dlg.background() == nullptr, c.missing.contains("backgroud.png"));
+        // The page buttons still have both looks: a missing pressed picture is derived.
+        EXPECT_NE(one.button(ids::kDishPrev)->normalImage(), nullptr);
+        EXPECT_NE(one.button(ids::kDishPrev)->pressedImage(), nullptr);
     }
     // A damaged file (not a PNG) counts like a missing one.
     BoardRig damaged;
