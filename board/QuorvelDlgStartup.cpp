@@ -437,6 +437,8 @@ void CQuorvelDlg::resizeEvent(QResizeEvent* e)
     move(0, 0);
     resize(m_nClientWidth, m_nClientHeight);
     SetControlPos(true);
+    // SetControlPos dresses the grid in the plain dish pictures: show the page as it was.
+    if (!m_d_ShowDishButton.empty()) ShowDishPage();
     m_bRestoringSize = false;
 }
 

@@ -178,9 +178,12 @@ TEST_F(BoardWiring, ResizeIsUndoneWhileRunning)
 {
     CQuorvelDlg& dlg = openAndRefresh();
     const QSize client(dlg.m_nClientWidth, dlg.m_nClientHeight);
+    const QImage* latePicture = dlg.dishButton(0)->normalImage();  // dish 7 is late
+    ASSERT_TRUE(dlg.m_d_DishButton[0].late);
     dlg.resize(800, 600);
     EXPECT_EQ(dlg.size(), client);
     EXPECT_EQ(dlg.dishButton(0)->geometry().width(), dlg.m_nClientWidth * 230 / 1920);
+    EXPECT_EQ(dlg.dishButton(0)->normalImage(), latePicture);  // still the late look
 }
 
 }  // namespace
