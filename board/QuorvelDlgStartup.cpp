@@ -93,6 +93,24 @@ void board::AfterDatabaseSettingsTool()
 
 namespace {
 
+// The program's icon when the station folder brings none: a serving bell on a dark tile.
+QIcon drawnIcon()
+{
+    QPixmap pixmap(64, 64);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1d, 0x2b, 0x3a));
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+    p.setBrush(QColor(0xf3, 0x9c, 0x12));
+    p.drawChord(QRectF(12, 16, 40, 40), 0, 180 * 16);  // the bell's dome
+    p.drawRect(QRectF(8, 36, 48, 6));                   // its plate
+    p.drawEllipse(QRectF(28, 11, 8, 8));                // the knob
+    p.end();
+    return QIcon(pixmap);
+}
+
 // [FONT] sizes are used as pixel heights: keep them where a font can be made and drawn.
 // A size that gives no font at all (text, 0, negative) counts as the default 20.
 int saneTextSize(int size) { return size < 1 ? 20 : std::min(size, 300); }
@@ -193,7 +211,7 @@ bool CQuorvelDlg::OnInitDialog()
     // 3. Icon.
     QV_INFO(kModule, "OnInitDialog 3 ");
     const QString iconPath = QDir(m_baseFolder).filePath(QStringLiteral("Icon/Quorvel.png"));
-    setWindowIcon(QFile::exists(iconPath) ? QIcon(iconPath) : qApp->windowIcon());
+    setWindowIcon(QFile::exists(iconPath) ? QIcon(iconPath) : drawnIcon());
     // 4. Title.
     QV_INFO(kModule, "OnInitDialog 4 ");
     setWindowTitle(QStringLiteral("%1 Version %2").arg(GetText(204), QStringLiteral(QUORVEL_VERSION)));

@@ -275,3 +275,12 @@ TEST_F(BoardStartup, BackgroundIsStretchedOverTheClientArea)
     EXPECT_NE(QColor(plainShot.pixel(plain.m_nClientWidth / 2, plain.m_nClientHeight * 900 / 1080)), QColor(0x1d, 0x2b, 0x3a));
 }
 }  // namespace
+
+namespace {
+TEST_F(BoardStartup, TheWindowHasAnIconWithoutAnIconFile)
+{
+    CQuorvelDlg& dlg = rig.open();
+    EXPECT_FALSE(dlg.windowIcon().isNull());
+    EXPECT_FALSE(dlg.windowIcon().pixmap(32, 32).isNull());
+}
+}  // namespace
