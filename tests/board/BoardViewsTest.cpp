@@ -7,6 +7,8 @@
 #include "tests/board/BoardRig.h"
 #include "tests/support/TestPosDb.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -483,5 +485,31 @@ TEST_F(BoardViews, LongCountsStayOnOneLineOfTheViewButton)
         dlg.UpdataElementNum(ButtonList{}, ids::kViewTimeout, 137);
         EXPECT_EQ(button->buttonFont()->pixelSize(), 20);
     }
+}
+}  // namespace
+
+namespace {
+TEST_F(BoardViews, AQuickBurstOfTypingLeadsToOneSearch)
+{
+    posdata::dishesWithOneLineEach(12);
+    CQuorvelDlg& dlg = openAndRefresh();
+    int searches = 0;
+    QObject::connect(dlg.boardTimer(3), &QTimer::timeout, [&] { ++searches; });
+    for (const char* text : {"1", "10", "1", "12"}) {
+        dlg.searchEdit()->setText(text);
+        rig.processMs += 30;
+    }
+    EXPECT_EQ(searches, 0);
+    EXPECT_EQ(dlg.m_d_DishButton.size(), 12u);  // nothing searched while typing goes on
+    // The timer's own event loop decides: one search for the last text; the stopped timer
+    // makes no second one.
+    QElapsedTimer waited;
+    waited.start();
+    while (searches == 0 && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_EQ(searches, 1);
+    EXPECT_FALSE(dlg.boardTimer(3)->isActive());
+    EXPECT_EQ(dlg.m_strSearchText, "12");
+    ASSERT_EQ(dlg.m_d_DishButton.size(), 1u);
+    EXPECT_EQ(dlg.m_d_DishButton[0].id, 12);
 }
 }  // namespace
