@@ -80,7 +80,10 @@ start() {
   local fresh=0
   if [ ! -d "$dir/data/mysql" ]; then
     fresh=1
-    mariadb-install-db --no-defaults --datadir="$dir/data" --auth-root-authentication-method=socket \
+    # Each server keeps its temporary files in its own folder: a server starting up clears
+    # its temporary folder, which would break an install running beside it in /tmp.
+    mkdir -p "$dir/tmp"
+    mariadb-install-db --no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" --auth-root-authentication-method=socket \
       --skip-test-db --user="$(id -un)" > "$dir/install.log" 2>&1
   fi
   if [ -z "$port" ]; then
@@ -89,7 +92,8 @@ start() {
   echo "$port" > "$dir/port"
   local as_root=()
   [ "$(id -u)" = 0 ] && as_root=(--user=root)
-  "$mariadbd" --no-defaults "${as_root[@]}" --datadir="$dir/data" --socket="$dir/mysqld.sock" \
+  mkdir -p "$dir/tmp"
+  "$mariadbd" --no-defaults "${as_root[@]}" --datadir="$dir/data" --tmpdir="$dir/tmp" --socket="$dir/mysqld.sock" \
     --pid-file="$dir/mysqld.pid" --port="$port" --bind-address=127.0.0.1 --skip-name-resolve \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
     --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=0 --max-connections=500 \
