@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <atomic>
 #include <deque>
 #include <functional>
 
@@ -43,7 +44,7 @@ struct BoardState {
     bool m_bSkin1920 = false;
 
     int m_bDBConnected = 0;
-    bool m_bRunning = false;
+    std::atomic<bool> m_bRunning{false};  // read by the print worker thread
 
     // Catalogue loaded at start.
     std::deque<QString> m_d_Condiment;
