@@ -62,7 +62,6 @@ void CQuorvelDlg::updateViewButtons()
     for (int v = 0; v < 4; ++v) {
         auto* button = findChild<CRoundButton2*>(ids::name(viewIds[v]));
         button->SetPressed(v == m_nShowType);
-        button->SetStale();
         button->update();
     }
 }
@@ -113,7 +112,6 @@ void CQuorvelDlg::ShowDishPage()
             button->SetImages(areaPicture(kDishArea, record.late, false), areaPicture(kDishArea, record.late, true), false);
             button->SetTextLines(record.lines);
             button->SetPressed(record.selected != 0);
-            button->SetStale();
             button->update();
             button->show();
         } else {
@@ -138,7 +136,6 @@ void CQuorvelDlg::dressAreaButton(CRoundButton2* button, const ButtonInfo& recor
     button->SetTextLines(record.lines);
     button->SetTextLinesMode(true);
     button->SetPressed(record.selected != 0);
-    button->SetStale();
     button->update();
 }
 
@@ -309,7 +306,6 @@ void CQuorvelDlg::SetDishButtonSelected(int slot, int state)
             own.selected = value;
         }
         button->SetTextLines(record.lines);
-        button->SetStale();
         button->update();
     };
     if (slot == -1) {
@@ -339,7 +335,6 @@ void CQuorvelDlg::setSelected(int area, int index, int state)
         record.selected = value;
         colourQuantityLines(record, value);
         button->SetTextLines(record.lines);
-        button->SetStale();
         button->update();
         if (area == kTableArea && index != -1 && value == 1) m_nLastTableIndex = i;
     };

@@ -9,7 +9,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 CRoundButton2::CRoundButton2(QWidget* parent) : QAbstractButton(parent)
 {
@@ -21,15 +23,49 @@ CRoundButton2::CRoundButton2(QWidget* parent) : QAbstractButton(parent)
 
 CRoundButton2::~CRoundButton2() = default;
 
+namespace {
+
+// Binding every member: a field added to ButtonTextLine stops the build here until it is
+// compared too, so an unnoticed change can never keep a stale picture on screen.
+bool sameLine(const ButtonTextLine& a, const ButtonTextLine& b)
+{
+    const auto& [aLeft, aTop, aRight, aBottom, aColour, aSize, aTag, aText] = a;
+    const auto& [bLeft, bTop, bRight, bBottom, bColour, bSize, bTag, bText] = b;
+    return std::tie(aLeft, aTop, aRight, aBottom, aColour, aSize, aTag, aText) ==
+           std::tie(bLeft, bTop, bRight, bBottom, bColour, bSize, bTag, bText);
+}
+
+bool sameLines(const std::deque<ButtonTextLine>& a, const std::deque<ButtonTextLine>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameLine);
+}
+
+}  // namespace
+
+// Every setter marks the button stale only when what it sets differs from what is shown:
+// the board dresses all its buttons on every refresh, and an unchanged one costs no rebuild.
+// SetStale() stays the explicit request for anything the setters do not see.
+
 void CRoundButton2::SetImages(QImage* normal, QImage* pressed, bool own)
 {
-    m_bOwnImages = own;
     if (!normal) {
         // Nothing to show instead: keep the current pictures; an unused given one is dropped.
+        m_bOwnImages = own;
         if (own && pressed && pressed != m_pImage && pressed != m_pPressedImage) delete pressed;
-        SetStale();
         return;
     }
+    const bool givenPressed = pressed && pressed != normal && !pressed->isNull();
+    if (normal == m_pImage && own == m_bOwnImages) {
+        // The same pair again, or the same normal picture whose pressed look is still the
+        // one derived from it: nothing changes, and nothing is derived again.
+        if (givenPressed && pressed == m_pPressedImage && !m_bDerivedPressed) return;
+        if (!givenPressed && m_bDerivedPressed) {
+            const bool ours = pressed == m_ownedImage.get() || pressed == m_ownedPressedImage.get();
+            if (own && pressed && pressed != normal && !ours) delete pressed;  // a failed load
+            return;
+        }
+    }
+    m_bOwnImages = own;
     // Ownership is kept per picture: a picture the button owns stays owned when given again,
     // the caller's shared pictures are never deleted, whatever `own` said before.
     auto adopt = [this, own](QImage* p) -> std::unique_ptr<QImage> {
@@ -41,7 +77,7 @@ void CRoundButton2::SetImages(QImage* normal, QImage* pressed, bool own)
     std::unique_ptr<QImage> ownedPressed;
     std::unique_ptr<QImage> dropped;
     QImage* shownPressed = nullptr;
-    if (pressed && pressed != normal && !pressed->isNull()) {
+    if (givenPressed) {
         ownedPressed = adopt(pressed);
         shownPressed = pressed;
     } else {
@@ -49,40 +85,49 @@ void CRoundButton2::SetImages(QImage* normal, QImage* pressed, bool own)
         ownedPressed = MakePressedImage(normal);
         shownPressed = ownedPressed.get();
     }
+    const bool changed = normal != m_pImage || shownPressed != m_pPressedImage;
     m_ownedImage = std::move(ownedNormal);
     m_ownedPressedImage = std::move(ownedPressed);
     m_pImage = normal;
     m_pPressedImage = shownPressed;
-    SetStale();
+    m_bDerivedPressed = !givenPressed;
+    if (changed) SetStale();
 }
 
 void CRoundButton2::SetTextColors(QRgb normal, QRgb pressed)
 {
-    m_crText = {normal, pressed};
+    const std::array<QRgb, 2> colours{normal, pressed};
+    if (colours == m_crText) return;
+    m_crText = colours;
     SetStale();
 }
 
 void CRoundButton2::SetButtonFont(const QFont& font)
 {
+    if (m_font && *m_font == font) return;
     m_font = font;
     SetStale();
 }
 
 void CRoundButton2::SetTextLines(const std::deque<ButtonTextLine>& lines)
 {
+    if (sameLines(lines, m_lines)) return;
     m_lines = lines;
     SetStale();
 }
 
 void CRoundButton2::SetTextLinesMode(bool on)
 {
+    if (on == m_bTextLines) return;
     m_bTextLines = on;
     SetStale();
 }
 
 void CRoundButton2::SetPressed(bool pressed)
 {
-    m_nForcedState = pressed ? 1 : 0;
+    const int state = pressed ? 1 : 0;
+    if (state == m_nForcedState) return;
+    m_nForcedState = state;
     SetStale();
 }
 

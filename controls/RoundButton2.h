@@ -37,7 +37,9 @@ public:
     void SetTextLinesMode(bool on);
     // Forces the shown half for good: true the pressed look, false the normal look.
     void SetPressed(bool pressed);
-    // The caption is the button's text(); callers change it with setText and mark it stale.
+    // The setters above mark the button stale only when they change something. The caption
+    // is the button's text(); callers change it with setText and mark it stale; a stale mark
+    // always rebuilds the picture at the next paint.
     void SetStale(bool stale = true);
 
     // A new picture with stronger contrast (see controls::MakePressedImage); null for null.
@@ -92,6 +94,8 @@ private:
     QImage m_dcBack;
     bool m_bStale = true;
     bool m_bOwnImages = true;
+    // The pressed picture is one the button derived from the normal one.
+    bool m_bDerivedPressed = false;
     int m_nForcedState = -1;
     bool m_bTextLines = false;
     std::deque<ButtonTextLine> m_lines;

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <deque>
 #include <memory>
 
 using pixels::Dark;
@@ -191,6 +193,147 @@ TEST_F(ButtonFixture, PaintOfAFreshButtonIsOnlyTheCopy)
     shown(b);
     EXPECT_EQ(b->rebuildCount(), 3) << "a new size needs a new picture";
     EXPECT_EQ(b->offscreenImage().size(), QSize(kW + 10, 2 * kH));
+}
+
+// ---- rebuilds on re-dressing ----------------------------------------------------------------
+
+// Everything the board hands a button on each refresh.
+struct Dress {
+    QImage* normal = nullptr;
+    QImage* pressed = nullptr;
+    std::array<QRgb, 2> colours{0x000000, 0xFFFFFF};
+    int fontPixels = 18;
+    std::deque<ButtonTextLine> lines;
+    bool linesMode = true;
+    bool forced = false;
+};
+
+struct DressPictures {
+    QImage normal = Solid(kW, kH, QColor(220, 220, 220));
+    QImage pressed = Solid(kW, kH, QColor(30, 60, 120));
+    QImage otherNormal = Solid(kW, kH, QColor(200, 230, 200));
+    QImage otherPressed = Solid(kW, kH, QColor(90, 20, 20));
+    QImage failed;  // a pressed picture that did not load
+};
+
+struct RedressCase {
+    const char* name;
+    void (*change)(Dress&, DressPictures&);
+    bool rebuilds;
+};
+void PrintTo(const RedressCase& c, std::ostream* os) { *os << c.name; }
+
+class Redress : public ButtonFixture, public ::testing::WithParamInterface<RedressCase> {
+protected:
+    Dress base()
+    {
+        Dress d;
+        d.normal = &pics.normal;
+        d.pressed = &pics.pressed;
+        d.lines = {ButtonTextLine{10, 40, 220, 65, 0x000000, 0, 0, QStringLiteral("宫保鸡丁")},
+                   ButtonTextLine{10, 65, 220, 90, 0x000000, 14, 1, QStringLiteral("Kung Pao")},
+                   ButtonTextLine{180, 10, 225, 45, 0x000000, 0, 2, QStringLiteral("x2")}};
+        return d;
+    }
+    static void dress(CRoundButton2* b, const Dress& d)
+    {
+        b->SetImages(d.normal, d.pressed, false);
+        b->SetTextColors(d.colours[0], d.colours[1]);
+        QFont f;
+        f.setFamilies({QStringLiteral("Noto Sans CJK SC")});
+        f.setPixelSize(d.fontPixels);
+        b->SetButtonFont(f);
+        // A copy: equal lines in other objects are still the same lines.
+        const std::deque<ButtonTextLine> lines = d.lines;
+        b->SetTextLines(lines);
+        b->SetTextLinesMode(d.linesMode);
+        b->SetPressed(d.forced);
+    }
+    DressPictures pics;
+};
+
+TEST_P(Redress, RebuildsOnlyWhenSomethingChangedAndThenShowsTheNewDress)
+{
+    const RedressCase& c = GetParam();
+    CRoundButton2* b = makeButton();
+    Dress d = base();
+    dress(b, d);
+    shown(b);
+    ASSERT_EQ(b->rebuildCount(), 1);
+    c.change(d, pics);
+    dress(b, d);
+    EXPECT_EQ(b->isStale(), c.rebuilds) << c.name;
+    const QImage after = shown(b);
+    EXPECT_EQ(b->rebuildCount(), c.rebuilds ? 2 : 1) << c.name;
+    // Whether rebuilt or not, the button shows what a fresh one dressed so shows.
+    CRoundButton2* fresh = makeButton();
+    dress(fresh, d);
+    EXPECT_EQ(after, shown(fresh)) << c.name;
+}
+
+void changeLine(Dress& d, void (*edit)(ButtonTextLine&)) { edit(d.lines[2]); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Redress,
+    ::testing::Values(
+        RedressCase{"sameAgain", [](Dress&, DressPictures&) {}, false},
+        RedressCase{"samePressedAgain", [](Dress& d, DressPictures&) { d.forced = false; }, false},
+        RedressCase{"derivedPressedAgain", [](Dress& d, DressPictures&) { d.pressed = nullptr; }, true},
+        RedressCase{"otherNormalPicture", [](Dress& d, DressPictures& p) { d.normal = &p.otherNormal; }, true},
+        RedressCase{"otherPressedPicture", [](Dress& d, DressPictures& p) { d.pressed = &p.otherPressed; }, true},
+        RedressCase{"forcedPressed", [](Dress& d, DressPictures&) { d.forced = true; }, true},
+        RedressCase{"otherColours", [](Dress& d, DressPictures&) { d.colours = {0x000000, 0x00FF00}; }, true},
+        RedressCase{"otherFont", [](Dress& d, DressPictures&) { d.fontPixels = 24; }, true},
+        RedressCase{"captionMode", [](Dress& d, DressPictures&) { d.linesMode = false; }, true},
+        RedressCase{"lineText", [](Dress& d, DressPictures&) { changeLine(d, [](ButtonTextLine& l) { l.text = "x3"; }); }, true},
+        RedressCase{"lineLeft", [](Dress& d, DressPictures&) { changeLine(d, [](ButtonTextLine& l) { l.left = 170; }); }, true},
+        RedressCase{"lineTop", [](Dress& d, DressPictures&) { changeLine(d, [](ButtonTextLine& l) { l.top = 12; }); }, true},
+        RedressCase{"lineRight", [](Dress& d, DressPictures&) { changeLine(d, [](ButtonTextLine& l) { l.right = 224; }); }, true},
+        RedressCase{"lineBottom", [](Dress& d, DressPictures&) { changeLine(d, [](ButtonTextLine& l) { l.bottom = 20; }); }, true},
+        RedressCase{"lineColour", [](Dress& d, DressPictures&) { changeLine(d, [](ButtonTextLine& l) { l.colour = 0xFFFFFF; }); }, true},
+        RedressCase{"lineFontSize", [](Dress& d, DressPictures&) { changeLine(d, [](ButtonTextLine& l) { l.fontSize = 20; }); }, true},
+        RedressCase{"lineTag", [](Dress& d, DressPictures&) { changeLine(d, [](ButtonTextLine& l) { l.tag = 3; }); }, true},
+        RedressCase{"lineAdded", [](Dress& d, DressPictures&) { d.lines.push_back(d.lines.front()); }, true},
+        RedressCase{"lineRemoved", [](Dress& d, DressPictures&) { d.lines.pop_back(); }, true},
+        RedressCase{"linesReordered", [](Dress& d, DressPictures&) { std::swap(d.lines[0], d.lines[2]); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ButtonFixture, SamePicturesAgainKeepTheDerivedPressedLook)
+{
+    // Without a loaded pressed picture the button derives one; giving the same normal picture
+    // again (with none, or with a failed load) neither derives it anew nor rebuilds.
+    QImage failed;
+    for (QImage* again : {static_cast<QImage*>(nullptr), &failed}) {
+        CRoundButton2* b = makeButton();
+        b->SetImages(&normal, nullptr, false);
+        shown(b);
+        const QImage* derived = b->pressedImage();
+        b->SetImages(&normal, again, false);
+        EXPECT_FALSE(b->isStale());
+        EXPECT_EQ(b->pressedImage(), derived);
+        shown(b);
+        EXPECT_EQ(b->rebuildCount(), 1);
+        b->SetImages(&normal, &pressed, false);
+        EXPECT_TRUE(b->isStale()) << "a loaded pressed picture replaces the derived one";
+        EXPECT_EQ(b->pressedImage(), &pressed);
+        delete b;
+    }
+}
+
+TEST_F(ButtonFixture, ExplicitStaleMarkAlwaysRebuilds)
+{
+    // A caption is set with setText, which the setters do not see: SetStale is the request.
+    CRoundButton2* b = makeButton();
+    b->SetImages(&normal, &pressed, false);
+    b->SetTextColors(0x000000, 0x000000);
+    b->setText(QStringLiteral("完成 (1)"));
+    const QImage before = shown(b);
+    b->setText(QStringLiteral("完成 (2)"));
+    b->SetTextColors(0x000000, 0x000000);
+    EXPECT_FALSE(b->isStale());
+    b->SetStale();
+    EXPECT_NE(shown(b), before);
+    EXPECT_EQ(b->rebuildCount(), 2);
 }
 
 // ---- text lines -----------------------------------------------------------------------------
