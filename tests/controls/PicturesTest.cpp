@@ -126,15 +126,24 @@ TEST_P(PictureText, TextColourReadsOnThePicture)
 }
 
 // Dish names sit in the lower part, the quantity at the top right; captions in the middle.
+// On the selected dish looks the names stay black on a light body (from Y(40) of 92 down),
+// and the quantity and condiment lines are white on the dark band (Y(10) to Y(38)); on the
+// late looks the band's left half carries the hatching and the warning mark, the quantity
+// stands at the right.
 INSTANTIATE_TEST_SUITE_P(
     Looks, PictureText,
     ::testing::Values(TextCase{"1920x1080/DishImage.png", 0x000000, 0.05, 0.44, 0.95, 0.9},
-                      TextCase{"1920x1080/DishImage_.png", 0xFFFFFF, 0.05, 0.44, 0.95, 0.9},
                       TextCase{"1366x768/DishImage.png", 0x000000, 0.6, 0.12, 0.95, 0.45},
-                      TextCase{"1366x768/DishImage_.png", 0xFFFFFF, 0.6, 0.12, 0.95, 0.45},
                       TextCase{"1920x1080/DishImage_warn.png", 0x000000, 0.05, 0.44, 0.95, 0.9},
-                      TextCase{"1920x1080/DishImage_warn_.png", 0xFFFFFF, 0.05, 0.44, 0.95, 0.9},
                       TextCase{"1920x1080/DishImage_warn.png", 0x000000, 0.6, 0.12, 0.95, 0.45},
+                      TextCase{"1920x1080/DishImage_.png", 0x000000, 0.05, 0.44, 0.95, 0.9},
+                      TextCase{"1366x768/DishImage_.png", 0x000000, 0.05, 0.44, 0.95, 0.9},
+                      TextCase{"1920x1080/DishImage_warn_.png", 0x000000, 0.05, 0.44, 0.95, 0.9},
+                      TextCase{"1366x768/DishImage_warn_.png", 0x000000, 0.05, 0.44, 0.95, 0.9},
+                      TextCase{"1920x1080/DishImage_.png", 0xFFFFFF, 0.05, 0.11, 0.95, 0.41},
+                      TextCase{"1366x768/DishImage_.png", 0xFFFFFF, 0.05, 0.11, 0.95, 0.41},
+                      TextCase{"1920x1080/DishImage_warn_.png", 0xFFFFFF, 0.55, 0.11, 0.95, 0.41},
+                      TextCase{"1366x768/DishImage_warn_.png", 0xFFFFFF, 0.55, 0.11, 0.95, 0.41},
                       TextCase{"1920x1080/OrderImage.png", 0x000000, 0.18, 0.3, 0.95, 0.8},
                       TextCase{"1920x1080/OrderImage_.png", 0xFFFFFF, 0.18, 0.3, 0.95, 0.8},
                       TextCase{"1920x1080/btn_label.png", 0xFFFFFF, 0.1, 0.25, 0.9, 0.75},
@@ -179,6 +188,39 @@ TEST(PictureLate, LateDishDiffersFromTheNormalOneByMoreThanColour)
             const QImage late = load(QStringLiteral("%1/DishImage_warn%2.png").arg(QLatin1String(skin), QLatin1String(twin)));
             ASSERT_EQ(normal.size(), late.size());
             EXPECT_GT(structuralDifference(normal, late, 40), 0.05) << skin << twin;
+        }
+}
+
+// A selected dish button must stand out at a glance, also for colour-blind staff: its look
+// differs in lightness and shape (a dark band on top, a thick dark frame), not in hue alone.
+TEST(PictureSelected, SelectedDishHasADarkBandAndAThickFrame)
+{
+    for (const char* skin : {"1366x768", "1920x1080"})
+        for (const char* name : {"DishImage", "DishImage_warn"}) {
+            const QImage normal = load(QStringLiteral("%1/%2.png").arg(QLatin1String(skin), QLatin1String(name)));
+            const QImage selected = load(QStringLiteral("%1/%2_.png").arg(QLatin1String(skin), QLatin1String(name)));
+            ASSERT_FALSE(selected.isNull()) << skin << name;
+            ASSERT_EQ(normal.size(), selected.size());
+            const int w = selected.width(), h = selected.height();
+            // The band behind the quantity: dark where the normal look is light.
+            for (int y = h * 11 / 100; y < h * 41 / 100; ++y)
+                for (int x = w * 60 / 100; x < w * 90 / 100; ++x) {
+                    ASSERT_LT(qGray(selected.pixel(x, y)), 90) << skin << name << " band " << x << "," << y;
+                    ASSERT_GT(qGray(normal.pixel(x, y)), 150) << skin << name << " normal " << x << "," << y;
+                }
+            // The frame: at least three dark pixels deep on both sides of the body; the normal
+            // look's border is thinner and lighter than that.
+            const int y = h * 70 / 100;
+            auto darkDepth = [y](const QImage& img, bool fromRight) {
+                int n = 0;
+                for (int d = 0; d < 8; ++d)
+                    if (qGray(img.pixel(fromRight ? img.width() - 1 - d : d, y)) < 90) ++n;
+                return n;
+            };
+            for (bool fromRight : {false, true}) {
+                EXPECT_GE(darkDepth(selected, fromRight), 3) << skin << name << (fromRight ? " right" : " left");
+                EXPECT_LT(darkDepth(normal, fromRight), 3) << skin << name << (fromRight ? " right" : " left");
+            }
         }
 }
 

@@ -283,6 +283,43 @@ void paintTable(QPainter& g, const Picture& p, bool pressed, int state)
     drawTableBadge(g, state, QRectF(area.right() - badge - 7 * u, 5 * u, badge, badge), darker(fill.border, 120));
 }
 
+// The selected (pressed) look of the dish pictures: a light body on which the black dish names
+// read, a dark band across the top behind the white quantity and condiment text, and a thick
+// dark frame. Band and frame change the shape and the lightness of the button, so a selected
+// button stands out without telling colours apart. The band ends at Y(38) of the layout: the
+// name lines start at Y(40).
+void drawSelectedDish(QPainter& g, const Picture& p, const QRectF& area, double radius, bool late)
+{
+    const double u = unit(p);
+    const double frame = std::max(3.0, 4.0 * u);
+    const int bandBottom = ScaleY(p.skinHeight, 38);
+    const QColor frameColour = late ? QColor(0x3C, 0x06, 0x02) : QColor(0x08, 0x1A, 0x36);
+    const QColor bandColour = late ? QColor(0x70, 0x12, 0x08) : QColor(0x12, 0x36, 0x68);
+    g.fillPath(roundedRect(area, radius), frameColour);
+    // Thinner at the bottom: the second name line reaches down to Y(90) of 92.
+    const QRectF inner = area.adjusted(frame, frame, -frame, -std::max(2.0, 2.0 * u));
+    const QPainterPath body = roundedRect(inner, std::max(1.0, radius - frame * 0.6));
+    QLinearGradient light(inner.topLeft(), inner.bottomLeft());
+    light.setColorAt(0, late ? QColor(0xFF, 0xEE, 0xD6) : QColor(0xEE, 0xF5, 0xFF));
+    light.setColorAt(1, late ? QColor(0xFF, 0xD2, 0x96) : QColor(0xC6, 0xDA, 0xF4));
+    g.fillPath(body, light);
+    // The band covers the frame's top too: one dark cap over a framed light body.
+    QPainterPath cap;
+    cap.addRect(QRectF(0, 0, area.width(), bandBottom));
+    g.fillPath(roundedRect(area, radius).intersected(cap), bandColour);
+    // A bright seam under the band keeps its edge sharp against the light body.
+    g.fillRect(QRectF(inner.left(), bandBottom, inner.width(), std::max(1.0, u)), QColor(0xFF, 0xFF, 0xFF));
+    if (late) {
+        // Hatching over the band's left half (the quantity stands at the right) and the warning
+        // mark: the late look differs from the normal one in pattern, not only in colour.
+        const QRectF hatch(0, 0, area.width() * 0.52, bandBottom);
+        drawStripes(g, roundedRect(area, radius), hatch, QColor(0xF2, 0x8C, 0x28), 9 * u);
+        const double s = std::min(area.height() * 0.30, bandBottom - 4.0 * u);
+        drawWarning(g, QRectF(frame + 2 * u, (bandBottom - s) / 2, s * 1.1, s), QColor(0xFF, 0xD8, 0x30),
+                    QColor(0x20, 0x10, 0x00));
+    }
+}
+
 }  // namespace
 
 QImage Paint(const Picture& p, bool pressed)
@@ -299,20 +336,24 @@ QImage Paint(const Picture& p, bool pressed)
         paintBackground(g, p);
         break;
     case Look::Dish:
-        drawKey(g, area, radius, keyFill(p.look, pressed), pressed, u);
+        if (pressed) drawSelectedDish(g, p, area, radius, false);
+        else drawKey(g, area, radius, keyFill(p.look, pressed), pressed, u);
         break;
     case Look::DishLate: {
+        if (pressed) {
+            drawSelectedDish(g, p, area, radius, true);
+            break;
+        }
         const Fill fill = keyFill(p.look, pressed);
         drawKey(g, area, radius, fill, pressed, u);
         // Hazard stripes over the top-left band, where no text stands, and a warning mark.
         const QPainterPath body = roundedRect(area.adjusted(1, 1, -1, -1), radius);
         const QRectF band(0, 0, area.width() * 0.52, area.height() * 0.36);
-        drawStripes(g, body, band, pressed ? QColor(255, 170, 80, 150) : QColor(0xB8, 0x4A, 0x00, 170), 9 * u);
+        drawStripes(g, body, band, QColor(0xB8, 0x4A, 0x00, 170), 9 * u);
         const double s = area.height() * 0.30;
-        drawWarning(g, QRectF(4 * u, 3 * u, s * 1.1, s), pressed ? QColor(0xFF, 0xD0, 0x40) : QColor(0xFF, 0xD8, 0x30),
-                    QColor(0x20, 0x10, 0x00));
+        drawWarning(g, QRectF(4 * u, 3 * u, s * 1.1, s), QColor(0xFF, 0xD8, 0x30), QColor(0x20, 0x10, 0x00));
         // A heavier border all round.
-        g.setPen(QPen(pressed ? QColor(0xFF, 0x9A, 0x50) : QColor(0xC0, 0x4A, 0x00), 2.5 * u));
+        g.setPen(QPen(QColor(0xC0, 0x4A, 0x00), 2.5 * u));
         g.setBrush(Qt::NoBrush);
         g.drawPath(roundedRect(area.adjusted(1.5 * u, 1.5 * u, -1.5 * u, -1.5 * u), radius));
         break;

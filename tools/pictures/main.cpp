@@ -22,8 +22,9 @@ QString pathOf(const QString& root, const Picture& p, bool pressed)
     return QDir(root).filePath(QStringLiteral("%1/%2%3.png").arg(p.folder, p.name, pressed ? QStringLiteral("_") : QString()));
 }
 
-// Sample text over a picture, as the station would draw it: black on the normal dish, order
-// and table pictures and on the batch caption, white when selected and on every fixed button.
+// Sample text over a picture, as the station would draw it: black dish names on both dish
+// looks, the quantity (and on a selected table dish the condiments) white when selected; black
+// on the normal order and table pictures and on the batch caption, white on every fixed button.
 void drawSample(QPainter& g, const Picture& p, const QRect& at, bool pressed)
 {
     QFont font;
@@ -32,16 +33,23 @@ void drawSample(QPainter& g, const Picture& p, const QRect& at, bool pressed)
     font.setPixelSize(std::max(9, at.height() / 4));
     g.setFont(font);
     const bool blackText = p.look == Look::Table1 || p.look == Look::Table2 || p.look == Look::Table3 ||
-                           p.look == Look::Table4 || p.look == Look::BtnStatic ||
-                           ((p.look == Look::Dish || p.look == Look::DishLate || p.look == Look::Order) && !pressed);
+                           p.look == Look::Table4 || p.look == Look::BtnStatic || p.look == Look::Dish ||
+                           p.look == Look::DishLate || (p.look == Look::Order && !pressed);
     g.setPen(blackText ? Qt::black : Qt::white);
     switch (p.look) {
     case Look::Dish:
     case Look::DishLate:
         g.drawText(at.adjusted(at.width() / 23, at.height() * 40 / 92, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                    QStringLiteral("宫保鸡丁"));
+        g.setPen(pressed ? Qt::white : Qt::black);
         g.drawText(at.adjusted(0, at.height() / 9, -at.width() / 40, 0), Qt::AlignRight | Qt::AlignTop,
                    QStringLiteral("x2"));
+        if (p.look == Look::Dish && pressed) {
+            font.setPixelSize(std::max(8, at.height() * 17 / 92));
+            g.setFont(font);
+            g.drawText(at.adjusted(at.width() / 23, at.height() * 9 / 92, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                       QStringLiteral("少盐"));
+        }
         break;
     case Look::Order:
         g.drawText(at.adjusted(at.width() * 40 / 230, at.height() / 3, 0, 0), Qt::AlignLeft | Qt::AlignTop,
