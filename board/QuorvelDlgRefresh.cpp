@@ -142,7 +142,7 @@ void CQuorvelDlg::RefreshAllList()
         QV_INFO(kModule, "RefreshAllList  tick1 = " << clock.elapsed());
         CheckNewOrderLines();
         QV_INFO(kModule, "RefreshAllList  tick2 = " << clock.elapsed());
-        OrderDetailList filtered = FilteredOrderLines(*this);
+        const FilteredLineRefs filtered = FilteredOrderLineRefs(*this);
         QV_INFO(kModule, "RefreshAllList  tick3 = " << clock.elapsed());
         CreateTimeOutImage(*this, filtered);
         UpdataElementNum(m_d_TimeOutButton, ids::kViewTimeout, 137);

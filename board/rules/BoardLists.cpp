@@ -156,6 +156,16 @@ void CreateTimeOutImage(BoardState& state, OrderDetailList& lines)
     });
 }
 
+void CreateTimeOutImage(BoardState& state, const FilteredLineRefs& lines)
+{
+    QV_GUARD_VOID("CQuorvelDlg::CreateTimeOutImage", [&] {
+        state.m_d_TimeOutButton.clear();
+        for (const OrderDetailInfo* line : lines)
+            if (ToInt(line->menu_item_id) >= 0 && IsOrderDetailLate(state, *line))
+                CreateOneTimeOutImage(state, *line);
+    });
+}
+
 void CreateAddDishImage(BoardState& state)
 {
     QV_GUARD_VOID("CQuorvelDlg::CreateAddDishImage", [&] {
@@ -175,23 +185,41 @@ void CreateAddDishImage(BoardState& state)
     });
 }
 
+namespace {
+
+// The lines EraseCompletedOrder and EraseNoDishOrder would leave, without a copy.
+void createTakeOutButtons(BoardState& state, const OrderDetailInfo& line)
+{
+    if (line.end_time.isEmpty() && ToInt(line.menu_item_id) >= 0 && ToInt(line.eat_type) > 0)
+        CreateOneTakeOutImage(state, line);
+}
+
+}  // namespace
+
 void CreateTakeOutImage(BoardState& state, const OrderDetailList& lines)
 {
     QV_GUARD_VOID("CQuorvelDlg::CreateTakeOutImage", [&] {
         state.m_d_TakeOutButton.clear();
-        OrderDetailList takeout = lines;
-        EraseCompletedOrder(state, takeout);
-        EraseNoDishOrder(state, takeout);
-        for (const OrderDetailInfo& line : takeout)
-            if (ToInt(line.eat_type) > 0)
-                CreateOneTakeOutImage(state, line);
+        for (const OrderDetailInfo& line : lines)
+            createTakeOutButtons(state, line);
+    });
+}
+
+void CreateTakeOutImage(BoardState& state, const FilteredLineRefs& lines)
+{
+    QV_GUARD_VOID("CQuorvelDlg::CreateTakeOutImage", [&] {
+        state.m_d_TakeOutButton.clear();
+        for (const OrderDetailInfo* line : lines)
+            createTakeOutButtons(state, *line);
     });
 }
 
 void CreateLineViews(BoardState& state)
 {
     QV_GUARD_VOID("CQuorvelDlg::DishesListAddAllItem", [&] {
-        OrderDetailList filtered = FilteredOrderLines(state);
+        // The views read the filtered lines in place; the late marks the copies used to
+        // receive were never read again.
+        const FilteredLineRefs filtered = FilteredOrderLineRefs(state);
         CreateTimeOutImage(state, filtered);
         CreateAddDishImage(state);
         CreateTakeOutImage(state, filtered);
@@ -240,8 +268,8 @@ void RebuildFromReadData(BoardState& state, const OrderDetailList& lines)
 
 void RebuildFromReadData(BoardState& state)
 {
-    const OrderDetailList lines = state.m_d_Order_detail;
-    RebuildFromReadData(state, lines);
+    // No step changes m_d_Order_detail, so it serves as the working list without a copy.
+    RebuildFromReadData(state, state.m_d_Order_detail);
 }
 
 QString ElementNumCaption(const QString& text, int count)

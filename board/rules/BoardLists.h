@@ -3,6 +3,7 @@
 // table-dish column, and the list maintenance after a serving. No widgets: the window
 // lays the grid out and builds its buttons after these return.
 #include "board/rules/BoardState.h"
+#include "board/rules/OrderRules.h"
 
 #include <QString>
 
@@ -39,6 +40,9 @@ void CreateOrderHeadButtons(BoardState& state);
 void CreateTimeOutImage(BoardState& state, OrderDetailList& lines);
 void CreateAddDishImage(BoardState& state);
 void CreateTakeOutImage(BoardState& state, const OrderDetailList& lines);
+// The same over lines held elsewhere (the time-out fill then leaves lateMark unwritten).
+void CreateTimeOutImage(BoardState& state, const FilteredLineRefs& lines);
+void CreateTakeOutImage(BoardState& state, const FilteredLineRefs& lines);
 // Step 9: FilteredOrderLines, then the three fills above in order.
 void CreateLineViews(BoardState& state);
 

@@ -110,6 +110,12 @@ int MeasureText(const BoardState& state, const QString& text, MeasureFont font)
 
 QString LoadLocalImage(const QString& name, int late)
 {
+    // Nearly every record shows the dish picture: its two names are made once and shared.
+    static const QString dish = QStringLiteral("DishImage");
+    static const QString dishPicture = QStringLiteral("res\\DishImage.png");
+    static const QString dishLatePicture = QStringLiteral("res\\DishImage_warn.png");
+    if (name == dish)
+        return late == 1 ? dishLatePicture : dishPicture;
     return QStringLiteral("res\\") + name + (late == 1 ? QStringLiteral("_warn") : QString()) + QStringLiteral(".png");
 }
 
@@ -141,8 +147,7 @@ void CreateOneDishImage(BoardState& state, const MenuItemInfo& dish, const Selec
         for (const OrderDetailInfo& line : dish.lines) {
             if (ToInt(line.menu_item_id) < 0)
                 continue;
-            OrderDetailInfo probe = line;
-            if (IsOrderDetailTimeOut(state, probe)) {
+            if (IsOrderDetailLate(state, line)) {
                 late = 1;
                 break;
             }
@@ -180,8 +185,7 @@ void CreateOneAddDishImage(BoardState& state, const OrderDetailInfo& line)
         const MenuItemInfo* dish = ToInt(line.menu_item_id) < 0 ? nullptr : findDish(state, line.menu_item_id);
         if (!dish)
             return;
-        OrderDetailInfo probe = line;
-        const int late = IsOrderDetailTimeOut(state, probe) ? 1 : 0;
+        const int late = IsOrderDetailLate(state, line) ? 1 : 0;
         state.m_d_AddDishButton.push_back(lineViewRecord(state, *dish, line, late));
     });
 }
@@ -192,8 +196,7 @@ void CreateOneTakeOutImage(BoardState& state, const OrderDetailInfo& line)
         const MenuItemInfo* dish = ToInt(line.menu_item_id) < 0 ? nullptr : findDish(state, line.menu_item_id);
         if (!dish)
             return;
-        OrderDetailInfo probe = line;
-        const int late = IsOrderDetailTimeOut(state, probe) ? 1 : 0;
+        const int late = IsOrderDetailLate(state, line) ? 1 : 0;
         state.m_d_TakeOutButton.push_back(lineViewRecord(state, *dish, line, late));
     });
 }
@@ -223,8 +226,7 @@ void CreateOneDetailImage(BoardState& state, const OrderDetailInfo& line, const 
         ButtonInfo record;
         record.id = ToInt(line.order_detail_id);
         record.selected = selectedFrom(state.m_d_TableButtonBak, carry, record.id);
-        OrderDetailInfo probe = line;
-        record.late = (line.lateMark != 0 || IsOrderDetailTimeOut(state, probe)) ? 1 : 0;
+        record.late = (line.lateMark != 0 || IsOrderDetailLate(state, line)) ? 1 : 0;
         const float unserved = GetNotServedQuantityToFloat(line);
         record.quantity = unserved;
         const int fontSize = ScaleY(state, state.m_fontSizes.table);
@@ -236,8 +238,10 @@ void CreateOneDetailImage(BoardState& state, const OrderDetailInfo& line, const 
                                         kBlack, fontSize, kTagName2, tableName));
         int minutes = 0;
         const QString second = WaitingMinutes(state, line, minutes) ? QString::asprintf("%d min", minutes) : tableName;
+        // Right-aligned to the button's edge; the rectangle reaches to 5 short of it so the
+        // whole measured text fits.
         ButtonTextLine wait = rightAligned(state, second, MeasureFont::Table, 230, 50, 90, kBlack, fontSize, kTagName2);
-        wait.right = ScaleX(state, 220);
+        wait.right = ScaleX(state, 230) - 5;
         record.lines.push_back(wait);
 
         const QString unit = line.unit;

@@ -7,8 +7,9 @@
 #include <QSet>
 #include <QTime>
 #include <algorithm>
-#include <cstdio>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace board {
 
@@ -68,20 +69,99 @@ bool IsThisDishInPrintClass(const BoardState& state, const QString& printClass)
 
 namespace {
 
-// order_time read like sscanf with "%04hd-%02hd-%02hd %02hd:%02hd:%02hd": fields that do
-// not match stay 0, which never makes a valid date.
-QDateTime parseOrderTimeWallClock(const QString& text)
+bool isScanfBlank(char16_t c)
 {
-    short year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    const QByteArray bytes = text.toUtf8();
-    std::sscanf(bytes.constData(), "%04hd-%02hd-%02hd %02hd:%02hd:%02hd", &year, &month, &day, &hour, &minute,
-                &second);
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second);
-    if (year < 1900 || !date.isValid() || !time.isValid())
-        return {};
-    // Wall-clock values on both sides: local time without daylight-saving adjustment.
-    return QDateTime(date, time, Qt::UTC);
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+
+// Reads order_time the way sscanf reads it with "%04hd-%02hd-%02hd %02hd:%02hd:%02hd"
+// (each number: blanks skipped, then at most the width in characters, sign included; a
+// literal must follow at once; the blank of the format takes any run of blanks). Fields
+// after the first mismatch stay 0, which never makes a valid date.
+class OrderTimeScanner {
+public:
+    explicit OrderTimeScanner(const QString& text) : m_text(text) {}
+
+    void scan(short* fields)
+    {
+        static constexpr int kWidths[6] = {4, 2, 2, 2, 2, 2};
+        static constexpr char16_t kAfter[6] = {u'-', u'-', u' ', u':', u':', 0};
+        for (int f = 0; f < 6; ++f) {
+            if (!number(kWidths[f], fields[f]))
+                return;
+            if (kAfter[f] == u' ') {
+                while (m_pos < m_text.size() && isScanfBlank(m_text[m_pos].unicode()))
+                    ++m_pos;
+            } else if (kAfter[f] != 0) {
+                if (m_pos >= m_text.size() || m_text[m_pos].unicode() != kAfter[f])
+                    return;
+                ++m_pos;
+            }
+        }
+    }
+
+private:
+    bool number(int width, short& out)
+    {
+        const qsizetype n = m_text.size();
+        while (m_pos < n && isScanfBlank(m_text[m_pos].unicode()))
+            ++m_pos;
+        qsizetype end = std::min(n, m_pos + width);
+        bool negative = false;
+        if (m_pos < end && (m_text[m_pos] == u'+' || m_text[m_pos] == u'-')) {
+            negative = m_text[m_pos] == u'-';
+            ++m_pos;
+        }
+        int value = 0;
+        bool any = false;
+        for (; m_pos < end && m_text[m_pos] >= u'0' && m_text[m_pos] <= u'9'; ++m_pos) {
+            value = value * 10 + (m_text[m_pos].unicode() - u'0');
+            any = true;
+        }
+        if (!any)
+            return false;
+        out = static_cast<short>(negative ? -value : value);
+        return true;
+    }
+
+    const QString& m_text;
+    qsizetype m_pos = 0;
+};
+
+// Milliseconds of a wall-clock date and time on one continuous count (no time zone).
+qint64 wallMilliseconds(const QDate& date, const QTime& time)
+{
+    return date.toJulianDay() * 86400000 + time.msecsSinceStartOfDay();
+}
+
+// The order time as wall-clock milliseconds, or false when the text gives no valid date and time.
+bool orderTimeWallMilliseconds(const QString& text, qint64& milliseconds)
+{
+    short f[6] = {0, 0, 0, 0, 0, 0};  // year, month, day, hour, minute, second
+    OrderTimeScanner(text).scan(f);
+    const QDate date(f[0], f[1], f[2]);
+    const QTime time(f[3], f[4], f[5]);
+    if (f[0] < 1900 || !date.isValid() || !time.isValid())
+        return false;
+    milliseconds = wallMilliseconds(date, time);
+    return true;
+}
+
+// Late test of one order time; the caller's guard catches what the clock throws.
+bool orderTimeIsLate(const BoardState& state, const QString& orderTime, qint64* elapsed)
+{
+    qint64 ordered = 0;
+    qint64 seconds = std::numeric_limits<qint64>::max();
+    if (orderTimeWallMilliseconds(orderTime, ordered)) {
+        // Wall-clock values on both sides: local time without daylight-saving adjustment;
+        // whole seconds truncated toward zero like QDateTime::secsTo.
+        const QDateTime nowLocal = state.m_clock().toLocalTime();
+        seconds = (wallMilliseconds(nowLocal.date(), nowLocal.time()) - ordered) / 1000;
+    }
+    if (elapsed)
+        *elapsed = seconds;
+    const qint64 limit = static_cast<qint64>(ToInt(state.m_SetingIniInfo.TimeOut)) * 60;
+    return seconds > limit;
 }
 
 }  // namespace
@@ -89,20 +169,16 @@ QDateTime parseOrderTimeWallClock(const QString& text)
 bool IsOrderDetailTimeOut(const BoardState& state, OrderDetailInfo& line, qint64* elapsed)
 {
     return QV_GUARD("CQuorvelDlg::IsOrderDetailTimeOut", false, [&] {
-        const QDateTime ordered = parseOrderTimeWallClock(line.order_time);
-        qint64 seconds = std::numeric_limits<qint64>::max();
-        if (ordered.isValid()) {
-            const QDateTime nowLocal = state.m_clock().toLocalTime();
-            const QDateTime nowWall(nowLocal.date(), nowLocal.time(), Qt::UTC);
-            seconds = ordered.secsTo(nowWall);
-        }
-        if (elapsed)
-            *elapsed = seconds;
-        const qint64 limit = static_cast<qint64>(ToInt(state.m_SetingIniInfo.TimeOut)) * 60;
-        const bool late = seconds > limit;
+        const bool late = orderTimeIsLate(state, line.order_time, elapsed);
         line.lateMark = late ? 1 : 0;
         return late;
     });
+}
+
+bool IsOrderDetailLate(const BoardState& state, const OrderDetailInfo& line)
+{
+    return QV_GUARD("CQuorvelDlg::IsOrderDetailTimeOut", false,
+                    [&] { return orderTimeIsLate(state, line.order_time, nullptr); });
 }
 
 void EraseCompletedOrder(BoardState&, OrderDetailList& list)
@@ -174,19 +250,58 @@ bool GetDishInfoFromDishButtonDeque(const BoardState& state, int index, const QS
 void SortOrderDetailById(OrderDetailList& list)
 {
     QV_GUARD_VOID("CQuorvelDlg::SortOrderDetailById", [&] {
-        std::stable_sort(list.begin(), list.end(), [](const OrderDetailInfo& a, const OrderDetailInfo& b) {
-            return ToInt(a.order_detail_id) < ToInt(b.order_detail_id);
-        });
+        // Each id is read once; a list already in order (every quick refresh after the
+        // first) is left as it is, otherwise the records move once into their places.
+        std::vector<std::pair<int, size_t>> keys;
+        keys.reserve(list.size());
+        for (const OrderDetailInfo& line : list)
+            keys.emplace_back(ToInt(line.order_detail_id), keys.size());
+        const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+        if (std::is_sorted(keys.begin(), keys.end(), byKey))
+            return;
+        std::stable_sort(keys.begin(), keys.end(), byKey);
+        OrderDetailList sorted;
+        for (const auto& key : keys)
+            sorted.push_back(std::move(list[key.second]));
+        list.swap(sorted);
+    });
+}
+
+FilteredLineRefs FilteredOrderLineRefs(BoardState& state)
+{
+    return QV_GUARD("CQuorvelDlg::FilteredOrderLines", FilteredLineRefs(), [&] {
+        GetCondimentFromOrder_detail(state);
+        // The lines EraseCondiment and FilterDetailByGroupID would keep, in order.
+        FilteredLineRefs kept;
+        kept.reserve(state.m_d_Order_detail.size());
+        const QSet<QString> condiments(state.m_d_Condiment.begin(), state.m_d_Condiment.end());
+        const QString* lastId = nullptr;
+        bool lastKept = false;
+        for (const OrderDetailInfo& line : state.m_d_Order_detail) {
+            if (condiments.contains(line.menu_item_id))
+                continue;
+            if (ToInt(line.menu_item_id) >= 0) {
+                // Lines of one dish often follow each other: reuse the last answer.
+                if (!lastId || *lastId != line.menu_item_id) {
+                    const auto dish = state.m_d_MenuItem.find(line.menu_item_id);
+                    lastId = &line.menu_item_id;
+                    lastKept = dish != state.m_d_MenuItem.end() && IsThisDishInPrintClass(state, dish->second.print_class);
+                }
+                if (!lastKept)
+                    continue;
+            }
+            kept.push_back(&line);
+        }
+        return kept;
     });
 }
 
 OrderDetailList FilteredOrderLines(BoardState& state)
 {
     return QV_GUARD("CQuorvelDlg::FilteredOrderLines", OrderDetailList(), [&] {
-        OrderDetailList copy = state.m_d_Order_detail;
-        GetCondimentFromOrder_detail(state);
-        EraseCondiment(state, copy);
-        FilterDetailByGroupID(state, copy);
+        OrderDetailList copy;
+        for (const OrderDetailInfo* line : FilteredOrderLineRefs(state))
+            copy.push_back(*line);
         return copy;
     });
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <vector>
 
 namespace board {
 
@@ -34,6 +35,8 @@ bool IsThisDishInPrintClass(const BoardState& state, const QString& printClass);
 // valid date and time counts as late (elapsed = the largest qint64). Writes the result
 // into line.lateMark and, when given, the elapsed seconds into *elapsed.
 bool IsOrderDetailTimeOut(const BoardState& state, OrderDetailInfo& line, qint64* elapsed = nullptr);
+// The same test without writing the line's lateMark (same guard name).
+bool IsOrderDetailLate(const BoardState& state, const OrderDetailInfo& line);
 
 // Erases every line whose end_time is not empty.
 void EraseCompletedOrder(BoardState& state, OrderDetailList& list);
@@ -62,5 +65,10 @@ void SortOrderDetailById(OrderDetailList& list);
 // The view pipeline on a copy of m_d_Order_detail: GetCondimentFromOrder_detail, then
 // EraseCondiment and FilterDetailByGroupID on the copy, which is returned.
 OrderDetailList FilteredOrderLines(BoardState& state);
+
+// The same lines without copying them: pointers into m_d_Order_detail, valid until that
+// list changes.
+using FilteredLineRefs = std::vector<const OrderDetailInfo*>;
+FilteredLineRefs FilteredOrderLineRefs(BoardState& state);
 
 }  // namespace board

@@ -359,7 +359,7 @@ TEST_F(DetailImage, TableNameAndWaitingMinutes)
     ASSERT_EQ(b.state.m_d_TableButton.size(), 1u);
     const ButtonInfo& r = b.state.m_d_TableButton.front();
     // "61 min" is 6 characters: 61 pixels with the table font.
-    expectLines(r, {{1, "A12", 8, 50, 220, 90}, {1, "61 min", 230 - 61 - 5, 50, 220, 90}, {2, "1x份", 230 - 31 - 5, 10, 230, 40}},
+    expectLines(r, {{1, "A12", 8, 50, 220, 90}, {1, "61 min", 230 - 61 - 5, 50, 230 - 5, 90}, {2, "1x份", 230 - 31 - 5, 10, 230, 40}},
                 "detail");
     for (const auto& t : r.lines) {
         EXPECT_EQ(t.fontSize, 24);
@@ -367,6 +367,37 @@ TEST_F(DetailImage, TableNameAndWaitingMinutes)
     }
     EXPECT_EQ(r.id, 10);
     EXPECT_EQ(r.late, 1);  // 61 minutes with a 30-minute time-out
+}
+
+// The waiting time is right-aligned to the button's edge; its rectangle must hold the
+// whole measured text at every layout width (it used to end 10 units early and clip "min").
+TEST(DetailImageWaitingTime, RectangleHoldsTheMeasuredText)
+{
+    const struct {
+        int width;
+        int height;
+        qint64 secondsAgo;
+    } cases[] = {{1920, 1080, 38 * 60}, {1366, 768, 38 * 60}, {1024, 768, 5 * 60}, {1920, 1080, 1234 * 60},
+                 {800, 600, 0}};
+    for (const auto& c : cases) {
+        Board board;
+        board.state.m_nClientWidth = c.width;
+        board.state.m_nClientHeight = c.height;
+        OrderDetailInfo l = line("10", "1", "5");
+        l.order_time = orderTimeAgo(c.secondsAgo);
+        board::CreateOneDetailImage(board.state, l);
+        ASSERT_EQ(board.state.m_d_TableButton.size(), 1u);
+        const ButtonInfo& r = board.state.m_d_TableButton.front();
+        ASSERT_GE(r.lines.size(), 2u);
+        const ButtonTextLine& wait = r.lines[1];
+        const QString minutes = QString::asprintf("%d min", static_cast<int>(c.secondsAgo / 60));
+        EXPECT_EQ(wait.text, minutes);
+        const int measured = board.measurer.textWidth(wait.text, MeasureFont::Table);
+        const int edge = board::ScaleX(board.state, 230);
+        EXPECT_EQ(wait.left, edge - measured - 5) << c.width;
+        EXPECT_EQ(wait.right, edge - 5) << c.width;
+        EXPECT_GE(wait.right - wait.left, measured) << c.width << " " << minutes.toStdString();
+    }
 }
 
 TEST_F(DetailImage, UnreadableTimeShowsTheTableNameTwiceAndIsLate)

@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -85,6 +87,49 @@ TEST(Numbers, WholeNumberTestComparesWithTheTruncation)
     EXPECT_FALSE(qv::IsWholeNumber(2.0000001));
     EXPECT_FALSE(qv::IsWholeNumber(-0.5));
     EXPECT_FALSE(qv::IsWholeNumber(std::nan("")));
+}
+
+// The texts are built without the formatter; they must stay byte for byte what
+// QString::asprintf prints for "%g", "%.0f" and "%.2f", exact ties (rounded away from zero
+// there) and binary neighbours included.
+TEST(Numbers, QuantityTextsAreWhatPrintfPrints)
+{
+    const struct {
+        double value;
+        const char* bare;
+        const char* g;
+    } known[] = {
+        {0.5, "0.50", "0.5"},         {1.005, "1.00", "1.005"},        {2.675, "2.67", "2.675"},
+        {1e-7, "0.00", "1e-07"},      {123456789.0, "123456789", "1.23457e+08"},
+        {-0.125, "-0.13", "-0.125"},  {-2.5, "-2.50", "-2.5"},   {1234565.0, "1234565", "1.23457e+06"},         {0.005, "0.01", "0.005"},
+        {-0.0, "-0", "-0"},           {999999.5, "999999.50", "1e+06"}, {100000.0, "100000", "100000"},
+        {0.0001, "0.00", "0.0001"},   {0.00001, "0.00", "1e-05"},      {1e300, nullptr, "1e+300"},
+    };
+    for (const auto& c : known) {
+        if (c.bare) {
+            EXPECT_EQ(qv::BareQuantityText(c.value), QString::fromUtf8(c.bare)) << c.value;
+            EXPECT_EQ(qv::QuantityText(c.value), QStringLiteral("x") + QString::fromUtf8(c.bare)) << c.value;
+        }
+        EXPECT_EQ(qv::FormatG(c.value), QString::fromUtf8(c.g)) << c.value;
+    }
+
+    std::vector<double> values = {0.5, 1.005, 2.675, 1e-7, 123456789.0, 1e300, -1e300, 1.7976931348623157e308,
+                                  4.9e-324, 0.045, 1.115, 2.5, 3.5, -0.5, -1.005, -2.675, -123456789.0,
+                                  0.1 + 0.2, 1.0 / 3.0, 2.0 / 3.0, 999999.4999, 1e15 + 0.3, 1e16, 12345.675,
+                                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                  std::nan("")};
+    for (int i = -2000; i <= 2000; ++i)
+        values.push_back(i * 0.005);  // every half cent between -10 and 10, exact ties among them
+    for (int i = 1; i < 3000; i += 2)
+        values.push_back(i * 0.125), values.push_back(1234560.0 + i % 10);
+    for (double v = 1e-9; v < 1e12; v *= 7.3)
+        values.push_back(v), values.push_back(-v);
+    for (double v : values) {
+        const QString pf = qv::IsWholeNumber(v) ? QString::asprintf("%.0f", v) : QString::asprintf("%.2f", v);
+        ASSERT_EQ(qv::BareQuantityText(v), pf) << v;
+        ASSERT_EQ(qv::QuantityText(v), QStringLiteral("x") + pf) << v;
+        ASSERT_EQ(qv::FormatG(v), QString::asprintf("%g", v)) << v;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -80,6 +81,45 @@ TEST(OrderTimeOut, ReadsLenientlyLikeScanf)
     l.order_time = QStringLiteral("2024-5-15 11:59:0 and more");
     EXPECT_FALSE(board::IsOrderDetailTimeOut(b.state, l, &elapsed));
     EXPECT_EQ(elapsed, 60);
+}
+
+// The order time is read by hand; every text must give what sscanf with
+// "%04hd-%02hd-%02hd %02hd:%02hd:%02hd" gives (fields after a mismatch stay 0).
+TEST(OrderTimeOut, ReadsEveryTextAsScanfDoes)
+{
+    const char* texts[] = {
+        "2024-05-15 11:30:00", "2024-5-15 11:59:0 and more", "2024-05-15", "2024-05-15 ", "2024-05-15T11:00:00",
+        " 2024-05-15 11:00:00", "2024-05-15\t\n 11:00:00", "2024-05-15   11:00:00", "2024-05-15 11:00",
+        "2024-05-15 11", "2024-05-15 11:", "2024- 05-15 11:00:00", "2024 -05-15", "+2024-05-15 11:00:00",
+        "+024-05-15 11:00:00", "-2024-05-15", "2024-+5-15 11:00:00", "2024--5-15 11:00:00", "2024-05-+9 1:2:3",
+        "20245-05-15", "2024-005-15 11:00:00", "2024-05-150 11:00:00", "2024-05-15 110:00:00", "2024-05-15 11:00:000",
+        "2024-05-15 11:00:60", "2024-05-15 11:60:00", "2024-05-15 24:00:00", "1899-12-31 23:59:59",
+        "1900-01-01 00:00:00", "2024-02-29 11:00:00", "2023-02-29 11:00:00", "9999-12-31 23:59:59", "2024-05-15 11:00:-1",
+        "2024-05-15 -1:00:00", "２０２４-05-15", "2024-05-15 １1:00:00", "2024/05/15 11:00:00", "-", "+", " ", "",
+        "2024-", "2024-05", "2024-05-", "2024-05-15 11:59:59.999", "2024-05-15 12:00:01", "2024-05-15 12:00:00",
+        "2024-05-16 00:00:00",
+    };
+    const qint64 nowWall = [] {
+        const QDateTime now = fixedNow().toLocalTime();
+        return QDateTime(now.date(), now.time(), Qt::UTC).toMSecsSinceEpoch();
+    }();
+    for (const char* text : texts) {
+        short y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+        std::sscanf(text, "%04hd-%02hd-%02hd %02hd:%02hd:%02hd", &y, &mo, &d, &h, &mi, &se);
+        const QDate date(y, mo, d);
+        const QTime time(h, mi, se);
+        const bool valid = y >= 1900 && date.isValid() && time.isValid();
+        const qint64 expected = valid ? (nowWall - QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch()) / 1000
+                                      : std::numeric_limits<qint64>::max();
+        Board b;
+        OrderDetailInfo l = line("1", "1", "5");
+        l.order_time = QString::fromUtf8(text);
+        qint64 elapsed = 0;
+        const bool late = board::IsOrderDetailTimeOut(b.state, l, &elapsed);
+        EXPECT_EQ(elapsed, expected) << text;
+        EXPECT_EQ(late, expected > 30 * 60) << text;
+        EXPECT_EQ(board::IsOrderDetailLate(b.state, l), late) << text;
+    }
 }
 
 TEST(OrderTimeOut, AThrowingClockGivesNotLateAndWritesTheErrorFile)
