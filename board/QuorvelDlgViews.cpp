@@ -44,6 +44,16 @@ void colourQuantityLines(ButtonInfo& record, int selected)
         if (line.tag == kTagQuantity) line.colour = selected ? kWhite : kBlack;
 }
 
+// Lines besides the quantity that their builder colours by the selection: an order button's
+// table name, a table-dish button's condiment line. They follow a click too, so a button never
+// shows white text on its light normal look or black text on its dark selected look.
+void colourSelectionLines(ButtonInfo& record, int selected, int extraTag)
+{
+    colourQuantityLines(record, selected);
+    for (ButtonTextLine& line : record.lines)
+        if (line.tag == extraTag) line.colour = selected ? kWhite : kBlack;
+}
+
 int countSelected(const ButtonList& list)
 {
     int n = 0;
@@ -333,7 +343,12 @@ void CQuorvelDlg::setSelected(int area, int index, int state)
         button->SetPressed(value == 1);
         ButtonInfo& record = list[static_cast<size_t>(i)];
         record.selected = value;
-        colourQuantityLines(record, value);
+        if (area == kOrderHeadArea)
+            colourSelectionLines(record, value, board::kTagName2);
+        else if (area == kTableDishArea)
+            colourSelectionLines(record, value, board::kTagCondiment);
+        else
+            colourQuantityLines(record, value);
         button->SetTextLines(record.lines);
         button->update();
         if (area == kTableArea && index != -1 && value == 1) m_nLastTableIndex = i;

@@ -236,6 +236,54 @@ TEST_F(BoardStrip, ClickingADishSelectsItsFirstLineAndShowsThatOrder)
     EXPECT_EQ(dlg.m_d_OrderHeadButton[0].selected, 0);
 }
 
+// Colours of the lines that follow a selection, in every line of the record and on its button.
+std::vector<QRgb> lineColours(const std::deque<ButtonTextLine>& lines, int tag)
+{
+    std::vector<QRgb> out;
+    for (const ButtonTextLine& line : lines)
+        if (line.tag == tag) out.push_back(line.colour);
+    return out;
+}
+
+TEST_F(BoardStrip, ClicksRecolourEveryLineTheBuilderColoursBySelection)
+{
+    const QRgb white = 0xFFFFFF, black = 0;
+    CQuorvelDlg& dlg = openAndRefresh();
+    dlg.dishButton(0)->click();  // selects order 101 in the order column
+    auto orderIndex = [&](int id) {
+        for (size_t i = 0; i < dlg.m_d_OrderHeadButton.size(); ++i)
+            if (dlg.m_d_OrderHeadButton[i].id == id) return static_cast<int>(i);
+        return -1;
+    };
+    const int first = orderIndex(101);
+    ASSERT_GE(first, 0);
+    const int other = first == 0 ? 1 : 0;
+    // An order button: table name (tag 1) and total (tag 2) white while selected, black after.
+    for (int tag : {1, 2}) {
+        EXPECT_EQ(lineColours(dlg.m_d_OrderHeadButton[first].lines, tag), std::vector<QRgb>{white}) << tag;
+        EXPECT_EQ(lineColours(dlg.m_d_OrderHeadButton[other].lines, tag), std::vector<QRgb>{black}) << tag;
+    }
+    dlg.OnBnClickedOrderHeadButton(9000 + other);
+    for (int tag : {1, 2}) {
+        EXPECT_EQ(lineColours(dlg.m_d_OrderHeadButton[first].lines, tag), std::vector<QRgb>{black}) << tag;
+        EXPECT_EQ(lineColours(dlg.m_d_OrderHeadButton[other].lines, tag), std::vector<QRgb>{white}) << tag;
+        EXPECT_EQ(lineColours(dlg.orderHeadButtons()[static_cast<size_t>(other)]->textLines(), tag),
+                  std::vector<QRgb>{white})
+            << tag;
+    }
+    // A table-dish button: quantity (tag 2) and condiment line (tag 3) follow each toggle; the
+    // names stay black.
+    dlg.dishButton(0)->click();
+    ASSERT_FALSE(dlg.m_d_TableDishButton.empty());
+    ASSERT_TRUE(dlg.m_d_TableDishButton[0].selected);
+    for (int tag : {2, 3}) EXPECT_EQ(lineColours(dlg.m_d_TableDishButton[0].lines, tag), std::vector<QRgb>{white}) << tag;
+    dlg.OnBnClickedTableDishButton(10000);
+    for (int tag : {2, 3}) EXPECT_EQ(lineColours(dlg.m_d_TableDishButton[0].lines, tag), std::vector<QRgb>{black}) << tag;
+    for (QRgb c : lineColours(dlg.m_d_TableDishButton[0].lines, 0)) EXPECT_EQ(c, black);
+    dlg.OnBnClickedTableDishButton(10000);
+    for (int tag : {2, 3}) EXPECT_EQ(lineColours(dlg.m_d_TableDishButton[0].lines, tag), std::vector<QRgb>{white}) << tag;
+}
+
 TEST_F(BoardStrip, TableStripMultipleSelection)
 {
     CQuorvelDlg& dlg = openAndRefresh();
