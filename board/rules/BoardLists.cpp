@@ -81,12 +81,30 @@ private:
     std::unordered_map<const OrderHeadInfo*, QHash<QString, qsizetype>> m_index;
 };
 
-void attachToOrder(BoardState& state, OrderLineIndex& index, const OrderDetailInfo& line)
+// The dishes of this station and the orders by their text ids, looked up once per line
+// by hash instead of walking the ordered maps.
+struct AttachTargets {
+    QHash<QString, MenuItemInfo*> stationDishes;  // dishes of a print class of this station
+    QHash<QString, OrderHeadInfo*> orders;
+
+    explicit AttachTargets(BoardState& state)
+    {
+        stationDishes.reserve(static_cast<qsizetype>(state.m_d_MenuItem.size()));
+        for (auto& [id, dish] : state.m_d_MenuItem)
+            if (IsThisDishInPrintClass(state, dish.print_class))
+                stationDishes.insert(id, &dish);
+        orders.reserve(static_cast<qsizetype>(state.m_OrderHeadMap.size()));
+        for (auto& [id, order] : state.m_OrderHeadMap)
+            orders.insert(id, &order);
+    }
+};
+
+void attachToOrder(AttachTargets& targets, OrderLineIndex& index, const OrderDetailInfo& line, int menuItem)
 {
-    const auto found = state.m_OrderHeadMap.find(line.order_head_id);
-    if (found == state.m_OrderHeadMap.end())
+    OrderHeadInfo* const found = targets.orders.value(line.order_head_id, nullptr);
+    if (!found)
         return;
-    OrderHeadInfo& order = found->second;
+    OrderHeadInfo& order = *found;
     const qsizetype position = index.find(order, line.order_detail_id);
     if (position >= 0) {
         order.lines[static_cast<size_t>(position)] = line;
@@ -94,7 +112,7 @@ void attachToOrder(BoardState& state, OrderLineIndex& index, const OrderDetailIn
     }
     order.lines.push_back(line);
     index.added(order, line.order_detail_id, static_cast<qsizetype>(order.lines.size() - 1));
-    if (ToInt(line.menu_item_id) > 0)
+    if (menuItem > 0)
         order.notServedQuantity += ToDouble(line.quantity) - ToDouble(line.ready_qty);
 }
 
@@ -104,21 +122,23 @@ void AttachLinesToDishesAndOrders(BoardState& state, const OrderDetailList& line
 {
     QV_GUARD_VOID("CQuorvelDlg::DishesListAddAllItem", [&] {
         OrderLineIndex index;
+        AttachTargets targets(state);
         for (const OrderDetailInfo& line : lines) {
-            if (ToInt(line.menu_item_id) < 0) {
-                attachToOrder(state, index, line);  // marker line: its order only
+            const int menuItem = ToInt(line.menu_item_id);
+            if (menuItem < 0) {
+                attachToOrder(targets, index, line, menuItem);  // marker line: its order only
                 continue;
             }
             if (ToInt(line.condiment_belong_item) >= 1)
                 continue;  // condiment of another line
-            const auto dish = state.m_d_MenuItem.find(line.menu_item_id);
-            if (dish == state.m_d_MenuItem.end() || !IsThisDishInPrintClass(state, dish->second.print_class))
-                continue;
-            MenuItemInfo& item = dish->second;
+            MenuItemInfo* const dish = targets.stationDishes.value(line.menu_item_id, nullptr);
+            if (!dish)
+                continue;  // missing dish or one of another station
+            MenuItemInfo& item = *dish;
             item.lines.push_back(line);
             item.notServedQuantity =
                 FormatG(ToDouble(item.notServedQuantity) + (ToDouble(line.quantity) - ToDouble(line.ready_qty)));
-            attachToOrder(state, index, line);
+            attachToOrder(targets, index, line, menuItem);
         }
     });
 }
