@@ -16,7 +16,7 @@ struct ButtonInfo {
     int late = 0;
     bool remaining = false;
     QString picture;
-    std::deque<ButtonTextLine> lines;
+    ButtonTextLines lines;
     QString note;
 };
 

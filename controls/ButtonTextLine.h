@@ -2,6 +2,7 @@
 #include <QString>
 #include <QRgb>
 #include <QtGlobal>
+#include <vector>
 
 // One positioned text line drawn on a picture button in text-lines mode.
 struct ButtonTextLine {
@@ -14,3 +15,6 @@ struct ButtonTextLine {
     int tag = 0;     // builder's own marker: 0/1 names, 2 quantity, 3 condiments
     QString text;
 };
+
+// The lines of one button, in drawing order.
+using ButtonTextLines = std::vector<ButtonTextLine>;

@@ -35,7 +35,7 @@ bool sameLine(const ButtonTextLine& a, const ButtonTextLine& b)
            std::tie(bLeft, bTop, bRight, bBottom, bColour, bSize, bTag, bText);
 }
 
-bool sameLines(const std::deque<ButtonTextLine>& a, const std::deque<ButtonTextLine>& b)
+bool sameLines(const ButtonTextLines& a, const ButtonTextLines& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameLine);
 }
@@ -109,7 +109,7 @@ void CRoundButton2::SetButtonFont(const QFont& font)
     SetStale();
 }
 
-void CRoundButton2::SetTextLines(const std::deque<ButtonTextLine>& lines)
+void CRoundButton2::SetTextLines(const ButtonTextLines& lines)
 {
     if (sameLines(lines, m_lines)) return;
     m_lines = lines;

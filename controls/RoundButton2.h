@@ -33,7 +33,7 @@ public:
     // The button's own font; without one, captions use the parent's font and no text lines
     // are drawn.
     void SetButtonFont(const QFont& font);
-    void SetTextLines(const std::deque<ButtonTextLine>& lines);
+    void SetTextLines(const ButtonTextLines& lines);
     void SetTextLinesMode(bool on);
     // Forces the shown half for good: true the pressed look, false the normal look.
     void SetPressed(bool pressed);
@@ -54,7 +54,7 @@ public:
     bool ownsImages() const { return m_bOwnImages; }
     const QImage* normalImage() const { return m_pImage; }
     const QImage* pressedImage() const { return m_pPressedImage; }
-    const std::deque<ButtonTextLine>& textLines() const { return m_lines; }
+    const ButtonTextLines& textLines() const { return m_lines; }
     const std::optional<QFont>& buttonFont() const { return m_font; }
     std::array<QRgb, 2> textColors() const { return m_crText; }
     // 0 normal, 1 pressed: the half a paint now would show.
@@ -98,7 +98,7 @@ private:
     bool m_bDerivedPressed = false;
     int m_nForcedState = -1;
     bool m_bTextLines = false;
-    std::deque<ButtonTextLine> m_lines;
+    ButtonTextLines m_lines;
     bool m_bCapturing = false;
     int m_nRebuildCount = 0;
     int m_nPaintCount = 0;

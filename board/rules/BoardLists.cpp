@@ -27,7 +27,8 @@ void CopyButtonList(ButtonList& from, ButtonList& to)
 {
     QV_GUARD_VOID("CQuorvelDlg::CopyButtonList", [&] {
         to.clear();
-        for (const ButtonInfo& record : from) {
+        // `from` is emptied below, so its texts and lines move instead of being copied.
+        for (ButtonInfo& record : from) {
             ButtonInfo copy;
             copy.id = record.id;
             copy.captionColour = record.captionColour;
@@ -37,9 +38,9 @@ void CopyButtonList(ButtonList& from, ButtonList& to)
             copy.width = record.width;
             copy.height = record.height;
             copy.page = record.page;
-            copy.picture = record.picture;
+            copy.picture = std::move(record.picture);
             copy.selected = record.selected;
-            copy.lines = record.lines;
+            copy.lines = std::move(record.lines);
             to.push_back(std::move(copy));
         }
         from.clear();
@@ -99,12 +100,8 @@ struct AttachTargets {
     }
 };
 
-void attachToOrder(AttachTargets& targets, OrderLineIndex& index, const OrderDetailInfo& line, int menuItem)
+void attachToOrder(OrderLineIndex& index, OrderHeadInfo& order, const OrderDetailInfo& line, int menuItem)
 {
-    OrderHeadInfo* const found = targets.orders.value(line.order_head_id, nullptr);
-    if (!found)
-        return;
-    OrderHeadInfo& order = *found;
     const qsizetype position = index.find(order, line.order_detail_id);
     if (position >= 0) {
         order.lines[static_cast<size_t>(position)] = line;
@@ -123,22 +120,48 @@ void AttachLinesToDishesAndOrders(BoardState& state, const OrderDetailList& line
     QV_GUARD_VOID("CQuorvelDlg::DishesListAddAllItem", [&] {
         OrderLineIndex index;
         AttachTargets targets(state);
+        // First pass: where each line goes, so every dish's and order's list is sized once.
+        struct Placement {
+            int menuItem = 0;
+            MenuItemInfo* dish = nullptr;
+            OrderHeadInfo* order = nullptr;
+        };
+        std::vector<Placement> placements(lines.size());
+        std::unordered_map<const void*, size_t> added;
+        size_t n = 0;
         for (const OrderDetailInfo& line : lines) {
-            const int menuItem = ToInt(line.menu_item_id);
-            if (menuItem < 0) {
-                attachToOrder(targets, index, line, menuItem);  // marker line: its order only
-                continue;
+            Placement& place = placements[n++];
+            place.menuItem = ToInt(line.menu_item_id);
+            if (place.menuItem >= 0) {
+                if (ToInt(line.condiment_belong_item) >= 1)
+                    continue;  // condiment of another line
+                place.dish = targets.stationDishes.value(line.menu_item_id, nullptr);
+                if (!place.dish)
+                    continue;  // missing dish or one of another station
+                ++added[place.dish];
             }
-            if (ToInt(line.condiment_belong_item) >= 1)
-                continue;  // condiment of another line
-            MenuItemInfo* const dish = targets.stationDishes.value(line.menu_item_id, nullptr);
-            if (!dish)
-                continue;  // missing dish or one of another station
-            MenuItemInfo& item = *dish;
-            item.lines.push_back(line);
-            item.notServedQuantity =
-                FormatG(ToDouble(item.notServedQuantity) + (ToDouble(line.quantity) - ToDouble(line.ready_qty)));
-            attachToOrder(targets, index, line, menuItem);
+            place.order = targets.orders.value(line.order_head_id, nullptr);  // a marker line: its order only
+            if (place.order)
+                ++added[place.order];
+        }
+        for (auto& [id, dish] : state.m_d_MenuItem)
+            if (const auto it = added.find(&dish); it != added.end())
+                dish.lines.reserve(dish.lines.size() + it->second);
+        for (auto& [id, order] : state.m_OrderHeadMap)
+            if (const auto it = added.find(&order); it != added.end())
+                order.lines.reserve(order.lines.size() + it->second);
+
+        n = 0;
+        for (const OrderDetailInfo& line : lines) {
+            const Placement& place = placements[n++];
+            if (place.dish) {
+                MenuItemInfo& item = *place.dish;
+                item.lines.push_back(line);
+                item.notServedQuantity =
+                    FormatG(ToDouble(item.notServedQuantity) + (ToDouble(line.quantity) - ToDouble(line.ready_qty)));
+            }
+            if (place.order)
+                attachToOrder(index, *place.order, line, place.menuItem);
         }
     });
 }

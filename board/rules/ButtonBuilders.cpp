@@ -16,6 +16,9 @@ namespace {
 
 std::atomic<int> g_noAttributeNotices{0};
 
+// No builder gives a button more lines than this: one allocation per button.
+constexpr size_t kMostButtonLines = 4;
+
 const QString kNoAttributeText = QStringLiteral("请先设置短名称显示项");
 
 ButtonTextLine makeLine(int left, int top, int right, int bottom, QRgb colour, int fontSize, int tag,
@@ -41,7 +44,7 @@ const MenuItemInfo* findDish(const BoardState& state, const QString& menuItemId)
 
 // The name lines of a dish button (both, the first, or the second name on the first
 // line's place) in the given font size.
-void appendNameLines(const BoardState& state, const MenuItemInfo& dish, int fontSize, std::deque<ButtonTextLine>& out)
+void appendNameLines(const BoardState& state, const MenuItemInfo& dish, int fontSize, ButtonTextLines& out)
 {
     const int left = ScaleX(state, 10), right = ScaleX(state, 220);
     const int top1 = ScaleY(state, 40), bottom1 = ScaleY(state, 65);
@@ -69,6 +72,7 @@ ButtonTextLine rightAligned(const BoardState& state, const QString& text, Measur
 ButtonInfo lineViewRecord(const BoardState& state, const MenuItemInfo& dish, const OrderDetailInfo& line, int late)
 {
     ButtonInfo record;
+    record.lines.reserve(kMostButtonLines);
     record.id = ToInt(line.order_detail_id);
     const float unserved = GetNotServedQuantityToFloat(line);
     record.quantity = unserved;
@@ -153,6 +157,7 @@ void CreateOneDishImage(BoardState& state, const MenuItemInfo& dish, const Selec
             }
         }
         ButtonInfo record;
+        record.lines.reserve(kMostButtonLines);
         record.id = ToInt(dish.item_id);
         record.selected = selectedFrom(state.m_d_ShowDishButton, carry, record.id);
         record.late = late;
@@ -224,6 +229,7 @@ void CreateOneDetailImage(BoardState& state, const OrderDetailInfo& line, const 
 {
     QV_GUARD_VOID("CQuorvelDlg::CreateOneDetailImage", [&] {
         ButtonInfo record;
+        record.lines.reserve(kMostButtonLines);
         record.id = ToInt(line.order_detail_id);
         record.selected = selectedFrom(state.m_d_TableButtonBak, carry, record.id);
         record.late = (line.lateMark != 0 || IsOrderDetailLate(state, line)) ? 1 : 0;
@@ -273,6 +279,7 @@ void CreateOneTableDishImage(BoardState& state, const OrderDetailInfo& line, boo
         if (!dish || (dish->item_name1.isEmpty() && dish->item_name2.isEmpty()))
             return;
         ButtonInfo record;
+        record.lines.reserve(kMostButtonLines);
         record.id = ToInt(line.order_detail_id);
         record.selected = chosen ? 1 : 0;
         record.late = 0;
@@ -298,6 +305,7 @@ void CreateOneOrderHeadImage(BoardState& state, const OrderHeadInfo& order, cons
 {
     QV_GUARD_VOID("CQuorvelDlg::CreateOneOrderHeadImage", [&] {
         ButtonInfo record;
+        record.lines.reserve(kMostButtonLines);
         record.id = ToInt(order.order_head_id);
         record.selected = selectedFrom(state.m_d_OrderHeadButtonBak, carry, record.id);
         record.late = 0;

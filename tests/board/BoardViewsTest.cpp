@@ -237,7 +237,7 @@ TEST_F(BoardStrip, ClickingADishSelectsItsFirstLineAndShowsThatOrder)
 }
 
 // Colours of the lines that follow a selection, in every line of the record and on its button.
-std::vector<QRgb> lineColours(const std::deque<ButtonTextLine>& lines, int tag)
+std::vector<QRgb> lineColours(const ButtonTextLines& lines, int tag)
 {
     std::vector<QRgb> out;
     for (const ButtonTextLine& line : lines)

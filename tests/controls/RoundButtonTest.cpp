@@ -203,7 +203,7 @@ struct Dress {
     QImage* pressed = nullptr;
     std::array<QRgb, 2> colours{0x000000, 0xFFFFFF};
     int fontPixels = 18;
-    std::deque<ButtonTextLine> lines;
+    ButtonTextLines lines;
     bool linesMode = true;
     bool forced = false;
 };
@@ -244,7 +244,7 @@ protected:
         f.setPixelSize(d.fontPixels);
         b->SetButtonFont(f);
         // A copy: equal lines in other objects are still the same lines.
-        const std::deque<ButtonTextLine> lines = d.lines;
+        const ButtonTextLines lines = d.lines;
         b->SetTextLines(lines);
         b->SetTextLinesMode(d.linesMode);
         b->SetPressed(d.forced);
@@ -341,7 +341,7 @@ TEST_F(ButtonFixture, ExplicitStaleMarkAlwaysRebuilds)
 class TextLines : public ButtonFixture {
 protected:
     QImage black = Solid(kW, kH, Qt::black);
-    CRoundButton2* linesButton(const std::deque<ButtonTextLine>& lines)
+    CRoundButton2* linesButton(const ButtonTextLines& lines)
     {
         CRoundButton2* b = makeButton();
         b->SetImages(&black, &black, false);
