@@ -100,7 +100,8 @@ struct AttachTargets {
     }
 };
 
-void attachToOrder(OrderLineIndex& index, OrderHeadInfo& order, const OrderDetailInfo& line, int menuItem)
+void attachToOrder(OrderLineIndex& index, OrderHeadInfo& order, const OrderDetailInfo& line, int menuItem,
+                   double unserved)
 {
     const qsizetype position = index.find(order, line.order_detail_id);
     if (position >= 0) {
@@ -110,7 +111,7 @@ void attachToOrder(OrderLineIndex& index, OrderHeadInfo& order, const OrderDetai
     order.lines.push_back(line);
     index.added(order, line.order_detail_id, static_cast<qsizetype>(order.lines.size() - 1));
     if (menuItem > 0)
-        order.notServedQuantity += ToDouble(line.quantity) - ToDouble(line.ready_qty);
+        order.notServedQuantity += unserved;
 }
 
 }  // namespace
@@ -151,18 +152,44 @@ void AttachLinesToDishesAndOrders(BoardState& state, const OrderDetailList& line
             if (const auto it = added.find(&order); it != added.end())
                 order.lines.reserve(order.lines.size() + it->second);
 
+        // A dish's unserved total is kept as "%g" text, rounded to it after every line. While
+        // the running sum is a whole number below a million that rounding changes nothing, so
+        // the text is made only when it would, and once at the end.
+        struct RunningTotal {
+            double value = 0.0;
+            bool textCurrent = true;
+        };
+        std::unordered_map<MenuItemInfo*, RunningTotal> totals;
+        totals.reserve(static_cast<size_t>(targets.stationDishes.size()));
         n = 0;
         for (const OrderDetailInfo& line : lines) {
             const Placement& place = placements[n++];
+            if (!place.dish && !place.order)
+                continue;
+            const double unserved = ToDouble(line.quantity) - ToDouble(line.ready_qty);
             if (place.dish) {
                 MenuItemInfo& item = *place.dish;
                 item.lines.push_back(line);
-                item.notServedQuantity =
-                    FormatG(ToDouble(item.notServedQuantity) + (ToDouble(line.quantity) - ToDouble(line.ready_qty)));
+                auto [it, first] = totals.try_emplace(&item);
+                RunningTotal& total = it->second;
+                if (first)
+                    total.value = ToDouble(item.notServedQuantity);
+                const double sum = total.value + unserved;
+                if (std::fabs(sum) < 1e6 && std::trunc(sum) == sum) {
+                    total.value = sum;
+                    total.textCurrent = false;
+                } else {
+                    item.notServedQuantity = FormatG(sum);
+                    total.value = ToDouble(item.notServedQuantity);
+                    total.textCurrent = true;
+                }
             }
             if (place.order)
-                attachToOrder(index, *place.order, line, place.menuItem);
+                attachToOrder(index, *place.order, line, place.menuItem, unserved);
         }
+        for (auto& [item, total] : totals)
+            if (!total.textCurrent)
+                item->notServedQuantity = FormatG(total.value);
     });
 }
 
