@@ -1,5 +1,7 @@
 #include "settings/IniProfile.h"
 
+#include "app/TextNumbers.h"
+
 #include <QFile>
 // Values stay the file's bytes; no wide-character build of the parser is needed.
 #define SI_NO_CONVERSION
@@ -82,30 +84,5 @@ bool IniProfile::writeString(const QString& section, const QString& key, const Q
     return ini.SaveFile(QFile::encodeName(m_path).constData(), false) >= 0;
 }
 
-int toIntLenient(const QString& text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    long long value = 0;
-    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;
-        ++i;
-    }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
+int toIntLenient(const QString& text) { return qv::ToInt(text); }
 }  // namespace qv::settings
