@@ -6,15 +6,15 @@
 //   connection, bound SQL_C_CHAR row arrays of a rows, nothing built.
 //
 //   source scripts/posdb-env.sh && <build>/bench/board/bench_board
+#include "bench/support/BareFetch.h"
+#include "bench/support/BenchRestaurant.h"
 #include "board/QuorvelDlg.h"
 #include "controls/RoundButton2.h"
 #include "db/PosStatements.h"
 #include "tests/board/BoardRig.h"
-#include "tests/support/TestPosDb.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -26,26 +26,11 @@ namespace {
 
 int g_loadedLines = -1;
 
-// 300 dishes of two stations, 400 orders, n open lines spread over them: markers before
-// some added dishes, every tenth line a takeout, a third of them past the time-out.
+// The measured restaurant, loaded once per line count.
 void loadBoard(int lines)
 {
     if (g_loadedLines == lines) return;
-    TestPosDb& db = TestPosDb::instance();
-    db.reset();
-    db.exec(QStringLiteral(
-        "INSERT INTO print_class VALUES (3, 'Hot'), (5, 'Cold');\n"
-        "INSERT INTO menu_item (item_id, slu_id, nlu, item_name1, item_name2, price_1, print_class, item_type) "
-        "SELECT seq, 1, seq, CONCAT('菜品', seq), CONCAT('Dish ', seq), 20, IF(seq MOD 2 = 0, 3, 5), 0 FROM seq_1_to_300;\n"
-        "INSERT INTO order_head (order_head_id, table_id, table_name, order_start_time, customer_num, "
-        "open_employee_name, check_number) SELECT seq, seq, CONCAT('T', seq), NOW() - INTERVAL 2 HOUR, 4, 'Lin', seq "
-        "FROM seq_1_to_400;\n"
-        "INSERT INTO order_detail (order_detail_id, order_head_id, ready_qty, menu_item_id, order_time, eat_type, "
-        "description, quantity, menu_item_name, unit, condiment_belong_item, is_send, product_price) "
-        "SELECT seq, 1 + seq MOD 400, IF(seq MOD 7 = 0, 1, 0), IF(seq MOD 97 = 0, -3, 1 + seq MOD 300), "
-        "NOW() - INTERVAL (seq MOD 45) MINUTE, IF(seq MOD 10 = 0, 1, 0), '', 2 + seq MOD 3, 'dish', '份', 0, 1, 20 "
-        "FROM seq_1_to_%1")
-                .arg(lines));
+    loadBenchRestaurant(lines);
     g_loadedLines = lines;
 }
 
@@ -82,41 +67,6 @@ void BM_FullRebuild(benchmark::State& state)
     state.counters["lines"] = static_cast<double>(board.dlg->m_d_Order_detail.size());
     state.counters["dishes"] = static_cast<double>(board.dlg->m_d_DishButton.size());
     state.SetComplexityN(state.range(0));
-}
-
-// Reads every row of one statement with bound SQL_C_CHAR arrays; returns the row count.
-size_t bareFetch(SQLHDBC dbc, const QByteArray& sql, SQLULEN arraySize)
-{
-    SQLHSTMT st;
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
-    SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQL_NTS);
-    SQLSMALLINT cols = 0;
-    SQLNumResultCols(st, &cols);
-    std::vector<SQLLEN> widths(static_cast<size_t>(cols));
-    size_t total = 0;
-    for (SQLSMALLINT c = 0; c < cols; ++c) {
-        SQLLEN octets = 0, display = 0;
-        SQLColAttribute(st, static_cast<SQLUSMALLINT>(c + 1), SQL_DESC_OCTET_LENGTH, nullptr, 0, nullptr, &octets);
-        SQLColAttribute(st, static_cast<SQLUSMALLINT>(c + 1), SQL_DESC_DISPLAY_SIZE, nullptr, 0, nullptr, &display);
-        widths[size_t(c)] = std::max<SQLLEN>(std::max(octets, display), 64) + 1;
-        total += size_t(widths[size_t(c)]) * arraySize;
-    }
-    std::unique_ptr<char[]> buffers(new char[total]);
-    std::unique_ptr<SQLLEN[]> indicators(new SQLLEN[size_t(cols) * arraySize]);
-    SQLULEN fetched = 0;
-    SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(arraySize), 0);
-    SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
-    size_t offset = 0;
-    for (SQLSMALLINT c = 0; c < cols; ++c) {
-        SQLBindCol(st, static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR, buffers.get() + offset, widths[size_t(c)],
-                   indicators.get() + size_t(c) * arraySize);
-        offset += size_t(widths[size_t(c)]) * arraySize;
-    }
-    size_t rows = 0;
-    while (SQL_SUCCEEDED(SQLFetch(st))) rows += fetched;
-    benchmark::DoNotOptimize(buffers.get());
-    SQLFreeHandle(SQL_HANDLE_STMT, st);
-    return rows;
 }
 
 void BM_BareThreeStatements(benchmark::State& state)
@@ -160,12 +110,3 @@ BENCHMARK(BM_BareThreeStatements)
     ->ArgsProduct({{1000, 4000, 5000, 16000}, {64, 256, 1000}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,11 +7,11 @@
 // With the program named, the program itself is started as well, in the same station folder
 // with the station's log4cplus.properties; its first rebuild is seen in logs/trace.log
 // ("DishesListAddAllItem end "), and the program is ended then.
+#include "bench/support/BenchRestaurant.h"
 #include "board/QuorvelDlg.h"
 #include "controls/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "tests/board/BoardRig.h"
-#include "tests/support/TestPosDb.h"
 
 #include <QApplication>
 #include <QDir>
@@ -105,19 +105,9 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    TestPosDb& db = TestPosDb::instance();
-    db.reset();
-    db.exec(QStringLiteral(
-        "INSERT INTO print_class VALUES (3, 'Hot'), (5, 'Cold');\n"
-        "INSERT INTO menu_item (item_id, slu_id, nlu, item_name1, item_name2, price_1, print_class, item_type) "
-        "SELECT seq, 1, seq, CONCAT('菜品', seq), CONCAT('Dish ', seq), 20, IF(seq MOD 2 = 0, 3, 5), 0 FROM seq_1_to_300;\n"
-        "INSERT INTO order_head (order_head_id, table_id, table_name, order_start_time, customer_num, "
-        "open_employee_name, check_number) SELECT seq, seq, CONCAT('T', seq), NOW() - INTERVAL 2 HOUR, 4, 'Lin', seq "
-        "FROM seq_1_to_400;\n"
-        "INSERT INTO order_detail (order_detail_id, order_head_id, ready_qty, menu_item_id, order_time, eat_type, "
-        "description, quantity, menu_item_name, unit, condiment_belong_item, is_send, product_price) "
-        "SELECT seq, 1 + seq MOD 400, 0, IF(seq MOD 97 = 0, -3, 1 + seq MOD 300), NOW() - INTERVAL (seq MOD 45) MINUTE, "
-        "IF(seq MOD 10 = 0, 1, 0), '', 2, 'dish', '份', 0, 1, 20 FROM seq_1_to_2000"));
+    // Resolved now: the rig below changes the working folder.
+    const QString program = argc > 2 ? QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath() : QString();
+    loadBenchRestaurant(2000);
     BoardRig rig;
     rig.open(false);  // lays out the station folder; the board runs in the child
     std::vector<qint64> times;
@@ -138,6 +128,6 @@ int main(int argc, char** argv)
     std::sort(times.begin(), times.end());
     std::printf("process start to first rebuilt board, 2,000 lines: median %lld ms, worst %lld ms\n",
                 static_cast<long long>(times[times.size() / 2]), static_cast<long long>(times.back()));
-    if (argc > 2) return runProgram(QString::fromLocal8Bit(argv[2]), rig.folder(), runs);
+    if (!program.isEmpty()) return runProgram(program, rig.folder(), runs);
     return 0;
 }
