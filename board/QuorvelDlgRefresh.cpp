@@ -85,6 +85,7 @@ bool CQuorvelDlg::eventFilter(QObject* watched, QEvent* e)
 
 bool CQuorvelDlg::PreTranslateKey(int key)
 {
+    DatabaseOutage::ActionScope action(m_outage);
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -120,6 +121,7 @@ bool CQuorvelDlg::PreTranslateKey(int key)
 void CQuorvelDlg::OnBnClickedButtonRefresh()
 {
     QV_INFO(kModule, "OnBnClickedButtonRefresh start");
+    DatabaseOutage::ActionScope action(m_outage);
     if (!m_bDBConnected) ShowMsgBoxOkCancel(GetText(163));
     else DishesListAddAllItem();
     QV_INFO(kModule, "OnBnClickedButtonRefresh end");
@@ -177,16 +179,18 @@ void CQuorvelDlg::DishesListAddAllItem()
         QElapsedTimer clock;
         clock.start();
         CDBSelect db;  // each rebuild reads through a connection of its own
+        LastGoodLists last{std::move(m_d_MenuItem), std::move(m_OrderHeadMap), std::move(m_d_Order_detail)};
         m_d_MenuItem.clear();
         m_OrderHeadMap.clear();
         m_d_Order_detail.clear();
-        db.SelectInfoFromMenuItem(m_d_MenuItem, m_strSearchText, m_strPrintClassList);
+        bool read = db.SelectInfoFromMenuItem(m_d_MenuItem, m_strSearchText, m_strPrintClassList);
         QV_INFO(kModule, "DishesListAddAllItem  tick1 = " << clock.elapsed());
         QV_INFO(kModule, " m_d_MenuItem.size = " << static_cast<int>(m_d_MenuItem.size()));
-        db.SelectAllInfoFromOrder_head(m_SetingIniInfo.DetailTime, m_OrderHeadMap);
+        read = db.SelectAllInfoFromOrder_head(m_SetingIniInfo.DetailTime, m_OrderHeadMap) && read;
         QV_INFO(kModule, "DishesListAddAllItem  tick2 = " << clock.elapsed());
-        db.SelectOpenOrderLines(m_SetingIniInfo.DetailTime, 0, m_d_Order_detail);
+        read = db.SelectOpenOrderLines(m_SetingIniInfo.DetailTime, 0, m_d_Order_detail) && read;
         db.Close();
+        afterDatabaseRead(read, std::move(last));
         QV_INFO(kModule, "DishesListAddAllItem  tick3 = " << clock.elapsed());
         QV_INFO(kModule, " m_d_Order_detail.size = " << static_cast<int>(m_d_Order_detail.size()));
         CheckNewOrderLines();
@@ -213,6 +217,7 @@ void CQuorvelDlg::DishesListAddAllItem()
 
 void CQuorvelDlg::SearchMenu()
 {
+    DatabaseOutage::ActionScope action(m_outage);
     QV_GUARD_VOID("CQuorvelDlg::SearchMenu", [&] {
         if (!m_bDBConnected) {
             ShowMsgBoxOk(GetText(163));
