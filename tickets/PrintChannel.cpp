@@ -109,7 +109,9 @@ bool writePfFile(const QString& path, const QByteArray& bytes)
     if (!file.open()) return false;
     if (file.write(bytes) != bytes.size() || !file.flush()) return false;
     file.close();
-    return file.rename(path);
+    if (!file.rename(path)) return false;  // the temporary file is removed with `file`
+    file.setAutoRemove(false);
+    return true;
 }
 
 bool writeFile(const JsonValue& document)

@@ -1,6 +1,8 @@
 // The document model and its compact text.
 #include "tickets/JsonValue.h"
 
+#include "TicketsTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
