@@ -218,7 +218,9 @@ void CSetSystemDlg::SetControlPos()
         l->setSpacing(px(kSpacing));
         l->setContentsMargins(px(kMargin), px(kMargin), px(kMargin), px(kMargin));
     }
-    adjustSize();
+    // As large as the texts need (adjustSize would cap it at a part of the real screen).
+    layout()->activate();
+    resize(sizeHint().boundedTo(screen));
     // Centred on the screen.
     const QSize size = this->size();
     QPoint origin(0, 0);
