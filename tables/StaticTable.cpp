@@ -10,7 +10,7 @@
 #include "db/DBSelect.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QFontMetrics>
 
 using namespace qv::tables;
 
@@ -36,14 +36,37 @@ QFont captionFont(int size)
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }
+// A table button's amount, time and guests lines share 100 pixels: a line whose text would
+// run into the next line on its row (or past the button's text edge) gets a smaller font.
+ButtonTextLines fittedLines(ButtonTextLines lines)
+{
+    constexpr int kTextRight = kTableSize - 8;
+    constexpr int kSmallest = 8;
+    const int dpiY = controls::ScreenDpiY();
+    for (ButtonTextLine& line : lines) {
+        if (line.fontSize <= 0) continue;
+        int right = kTextRight;
+        for (const ButtonTextLine& other : lines)
+            if (other.top == line.top && other.left > line.left) right = std::min(right, other.left - 2);
+        const int room = right - std::max(0, line.left);
+        while (line.fontSize > kSmallest &&
+               QFontMetrics(controls::MakeYaHeiFont(line.fontSize * dpiY / 96, QFont::Bold)).horizontalAdvance(line.text) >
+                   room)
+            --line.fontSize;
+    }
+    return lines;
+}
 }  // namespace
 
 CStaticTable::CStaticTable(QWidget* parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::Box | QFrame::Plain);
+    // A black frame over the dialog's own background, which the buttons' rounded corners show.
     QPalette p = palette();
     p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::Window, QColor(0x34, 0x34, 0x34));
     setPalette(p);
+    setAutoFillBackground(true);
 }
 
 CStaticTable::~CStaticTable() = default;  // the buttons are children of the panel
@@ -206,7 +229,7 @@ bool CStaticTable::showPage(const ButtonList* list)
         CRoundButton2* button = makePictureButton(kFirstTableButtonId + static_cast<int>(k), record.picture,
                                                   QRect(record.left, record.top, record.width, record.height));
         button->SetTextLinesMode(true);
-        button->SetTextLines(record.lines);
+        button->SetTextLines(fittedLines(record.lines));
         button->SetButtonFont(tableFont);
         const int controlId = kFirstTableButtonId + static_cast<int>(k);
         connect(button, &QAbstractButton::clicked, this, [this, controlId] { OnTableSwitch(controlId); });

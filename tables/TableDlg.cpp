@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>
 #include <QThread>
@@ -28,9 +29,16 @@ constexpr QRgb kCellText = 0x343434;
 const char* const kPictureFailure =
     "Failed on loading pirctures, please check whether the pictures are damaged.";
 
-QFont buttonFont(double sx)
+// Font heights here mean the height of a text line, as the list rows and buttons are sized
+// for: the largest font whose line fits `height` (and whose `text`, when given, fits `width`).
+QFont fittedFont(int height, const QString& text = {}, int width = 0)
 {
-    return controls::MakeYaHeiFont(static_cast<int>(40 * sx), QFont::Normal);
+    int size = std::max(1, height);
+    for (; size > 6; --size) {
+        const QFontMetrics metrics(controls::MakeYaHeiFont(size, QFont::Normal));
+        if (metrics.height() <= height && (width <= 0 || metrics.horizontalAdvance(text) <= width)) break;
+    }
+    return controls::MakeYaHeiFont(size, QFont::Normal);
 }
 }  // namespace
 
@@ -40,6 +48,9 @@ CTableDlg::CTableDlg(QWidget* parent, TableDlgEnvironment environment)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);
     setObjectName(QStringLiteral("131"));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(kBackground));
+    setPalette(p);
 
     auto makeButton = [this](int id) {
         auto* button = new CRoundButton2(this);
@@ -186,11 +197,12 @@ void CTableDlg::BeautifyButton()
             {m_btnBack, button2, button2Pressed, GetText(143)},
             {m_btnCancel, button2, button2Pressed, GetText(144)},
         };
-        const QFont font = buttonFont(m_sx);
         for (const Dress& d : dresses) {
             d.button->SetImages(d.normal, d.pressed, false);
             d.button->SetTextColors(kWhite, kWhite);
-            d.button->SetButtonFont(font);
+            // At most the design size; smaller only as far as the caption needs to fit.
+            d.button->SetButtonFont(fittedFont(std::min(static_cast<int>(40 * m_sx), d.button->height()), d.caption,
+                                               d.button->width() - 8));
             d.button->setText(d.caption);
             d.button->SetStale();
             d.button->update();
@@ -198,7 +210,7 @@ void CTableDlg::BeautifyButton()
         m_btnLabel->setEnabled(false);
         m_btnCancel->hide();
 
-        m_searchFont = controls::MakeYaHeiFont(m_editSearch->contentsRect().height(), QFont::Normal);
+        m_searchFont = fittedFont(m_editSearch->contentsRect().height());
         m_editSearch->setFont(m_searchFont);
     });
 }
@@ -209,7 +221,7 @@ void CTableDlg::InitialList()
         for (CListCtrlCl* list : {m_listServed, m_listUnserved}) {
             list->DeleteAllRowsAndColumns();
             list->InitListLook(static_cast<int>(46 * m_sx));
-            list->SetFontHeight(static_cast<int>(36 * m_sx + 0.5));
+            list->SetFontHeight(fittedFont(static_cast<int>(36 * m_sx + 0.5)).pixelSize());
             list->SetFontWidth(0);
             list->hide();
         }
@@ -223,12 +235,14 @@ void CTableDlg::ServingListInsertColumn()
         const int w = static_cast<int>(25 * f);
         for (CListCtrlCl* list : {m_listServed, m_listUnserved}) {
             const bool served = list == m_listServed;
-            list->InsertColumn(0, GetText(147), m_nListWidth - 3 * w);
+            // The list's frame is inside its width: column 0 leaves room for it, so the
+            // columns fill the list without a scroll bar.
+            list->InsertColumn(0, GetText(147), m_nListWidth - 3 * w - 2 * list->frameWidth());
             list->InsertColumn(1, GetText(148), w);
             list->InsertColumn(2, GetText(served ? 149 : 152), w);
             list->InsertColumn(3, GetText(150), w);
             list->InsertColumn(4, GetText(151), 0);
-            list->header()->SetFontHeight(static_cast<int>(36 * m_sx));
+            list->header()->SetFontHeight(fittedFont(static_cast<int>(36 * m_sx)).pixelSize());
             list->header()->SetFontWidth(0);
         }
     });
