@@ -1,16 +1,23 @@
 #include "app/QuorvelApp.h"
 #include "board/QuorvelDlgSession.h"
 #include "tables/TableDialogLauncher.h"
+#include "tickets/PrintChannel.h"
+#include "tickets/ServingDocument.h"
 
 #include <QApplication>
 
 namespace {
-// The table serving dialog's reprints. No print channel is prepared yet, so its printer
-// list is empty and F2 says that no printer is chosen.
+// The table serving dialog's reprints go to the printers of the print channel, through the
+// same SendServingTicket as the board's tickets.
 TableDlgEnvironment tableDialogEnvironment()
 {
     TableDlgEnvironment environment;
-    environment.printers = [] { return std::deque<PrinterInfo>{}; };
+    environment.printers = [] { return PrinterList(); };
+    environment.sendServingTicket = [](const ServingTicketDocument& d) {
+        SendServingTicket(d.printer, d.items, d.tableName, d.serial, d.employee, d.checkNumber, d.checkName,
+                          d.guests, d.title, d.nameLabel, d.name2Label, d.quantityLabel, d.quantityLabel2,
+                          d.unitLabel, d.descLabel, d.last);
+    };
     return environment;
 }
 }  // namespace
@@ -22,6 +29,8 @@ int main(int argc, char** argv)
     QuorvelAppHooks hooks;
     hooks.createBoard = [](const SetingIniInfo& settings) {
         BoardEnvironment environment;
+        // Served dishes leave the station as serving tickets for the POS print service.
+        wireBoardPrinting(environment);
         // F4 and the table button: the dialog over the board, modally.
         environment.showTableDialog = [] {
             if (CQuorvelDlg* board = qv::tables::RunningBoard())
