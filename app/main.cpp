@@ -1,26 +1,8 @@
 #include "app/QuorvelApp.h"
 #include "board/QuorvelDlgSession.h"
 #include "tables/TableDialogLauncher.h"
-#include "tickets/PrintChannel.h"
-#include "tickets/ServingDocument.h"
 
 #include <QApplication>
-
-namespace {
-// The table serving dialog's reprints go to the printers of the print channel, through the
-// same SendServingTicket as the board's tickets.
-TableDlgEnvironment tableDialogEnvironment()
-{
-    TableDlgEnvironment environment;
-    environment.printers = [] { return PrinterList(); };
-    environment.sendServingTicket = [](const ServingTicketDocument& d) {
-        SendServingTicket(d.printer, d.items, d.tableName, d.serial, d.employee, d.checkNumber, d.checkName,
-                          d.guests, d.title, d.nameLabel, d.name2Label, d.quantityLabel, d.quantityLabel2,
-                          d.unitLabel, d.descLabel, d.last);
-    };
-    return environment;
-}
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -31,10 +13,11 @@ int main(int argc, char** argv)
         BoardEnvironment environment;
         // Served dishes leave the station as serving tickets for the POS print service.
         wireBoardPrinting(environment);
-        // F4 and the table button: the dialog over the board, modally.
+        // F4 and the table button: the dialog over the board, modally; its reprints go
+        // through the print channel like the board's tickets.
         environment.showTableDialog = [] {
             if (CQuorvelDlg* board = qv::tables::RunningBoard())
-                qv::tables::ShowTableDialog(*board, tableDialogEnvironment());
+                qv::tables::ShowTableDialog(*board, qv::tables::PrintChannelReprints());
         };
         return makeBoardSession(settings, std::move(environment));
     };

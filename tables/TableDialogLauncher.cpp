@@ -2,10 +2,24 @@
 
 #include "app/TextNumbers.h"
 #include "board/QuorvelDlg.h"
+#include "tickets/PrintChannel.h"
+#include "tickets/ServingDocument.h"
 
 #include <QApplication>
 
 namespace qv::tables {
+
+TableDlgEnvironment PrintChannelReprints()
+{
+    TableDlgEnvironment environment;
+    environment.printers = [] { return PrinterList(); };
+    environment.sendServingTicket = [](const ServingTicketDocument& d) {
+        SendServingTicket(d.printer, d.items, d.tableName, d.serial, d.employee, d.checkNumber, d.checkName,
+                          d.guests, d.title, d.nameLabel, d.name2Label, d.quantityLabel, d.quantityLabel2,
+                          d.unitLabel, d.descLabel, d.last);
+    };
+    return environment;
+}
 
 void ShowTableDialog(CQuorvelDlg& board, const TableDlgEnvironment& environment)
 {

@@ -6,6 +6,8 @@
 class CQuorvelDlg;
 
 namespace qv::tables {
+// Reprints to the printers of the print channel (PrinterList) through SendServingTicket.
+TableDlgEnvironment PrintChannelReprints();
 // Runs the dialog modally over `board`; returns when the dialog has closed.
 void ShowTableDialog(CQuorvelDlg& board, const TableDlgEnvironment& environment);
 // The board window of this process (the station shows one), or null.

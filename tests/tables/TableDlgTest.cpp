@@ -7,8 +7,11 @@
 #include "controls/RoundButton2.h"
 #include "db/DBSelect.h"
 #include "tables/StaticTable.h"
+#include "tables/TableDialogLauncher.h"
+#include "tickets/PrintChannel.h"
 #include "tests/tables/TablesFixture.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -328,5 +331,56 @@ TEST_F(TableDlgTest, LayoutAtBothScreens)
         EXPECT_TRUE(dlg.button(CTableDlg::IDCANCEL)->isHidden());
         EXPECT_FALSE(dlg.button(CTableDlg::IDC_STATIC_SEARCH)->isEnabled());
         EXPECT_TRUE(m_plainMessages.isEmpty());  // every picture loaded
+    }
+}
+
+// The reprint as the program wires it: the print channel's printers and SendServingTicket,
+// in file mode (.pf files in a folder of the test).
+TEST_F(TableDlgTest, ReprintThroughThePrintChannelWritesOneFilePerTicket)
+{
+    db().exec(QStringLiteral("INSERT INTO print_devices VALUES (1, 'Pass', 2, 80, 0, 0, 0, 0, 0, 0, 'PASS-80', 0),"
+                             "(2, 'Bar', 2, 58, 0, 0, 0, 0, 0, 0, 'BAR-58', 0)"));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    PrintChannelOptions options;
+    options.serverAddress = QStringLiteral("127.0.0.1");
+    options.printFolder = folder.path();
+    options.localPrint = 1;
+    options.clock = [] { return QTime(19, 5, 7, 45); };
+    SetPrintChannelOptions(options);
+    PrintInit({1, 2});
+
+    TableDlgEnvironment env = PrintChannelReprints();
+    env.pause = [](int) {};
+    CTableDlg dlg(nullptr, env);
+    dlg.m_strWindowStart = windowStart();
+    dlg.m_nPrintCount = 2;
+    dlg.resize(1920, 1080);
+    dlg.show();
+    choose(dlg, 1);
+    selectRows(dlg.servedList(), {0, 1});
+    selectRows(dlg.unservedList(), {0});
+    QTest::keyClick(dlg.searchEdit(), Qt::Key_F2);
+    PrintShutdown();
+
+    // serial_time_sequence.pf: the sequence gives the order they were written in.
+    QStringList files = QDir(folder.path()).entryList(QDir::Files);
+    std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
+        return a.section(QLatin1Char('_'), 2).toInt() < b.section(QLatin1Char('_'), 2).toInt();
+    });
+    ASSERT_EQ(files.size(), 8);
+    const char* printers[] = {"PASS-80", "PASS-80", "PASS-80", "PASS-80", "BAR-58", "BAR-58", "BAR-58", "BAR-58"};
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(files[i].toStdString());
+        QFile file(QDir(folder.path()).filePath(files[i]));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                                (bytes.size() - 2) / 2);
+        EXPECT_TRUE(text.contains(QString::fromLatin1(printers[i])));
+        EXPECT_TRUE(text.contains(i % 2 == 0 ? QStringLiteral("已上菜单") : QStringLiteral("未上菜单")));
+        EXPECT_TRUE(text.contains(QStringLiteral("A01")));
+        // Two served rows on the served tickets, one on the unserved ones.
+        EXPECT_EQ(text.count(QStringLiteral("\"id\"")), i % 2 == 0 ? 2 : 1);
     }
 }
