@@ -1,6 +1,7 @@
 #include "app/QuorvelApp.h"
 #include "board/QuorvelDlgSession.h"
 #include "settings/dialog/SetSystemDlg.h"
+#include "tables/TableDialogLauncher.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -33,6 +34,12 @@ int main(int argc, char** argv)
                 *dialog = new CSetSystemDlg(settingsEnv, false, board);
             }
             (*dialog)->DoModal();
+        };
+        // F4 and the table button: the dialog over the board, modally; its reprints go
+        // through the print channel like the board's tickets.
+        env.showTableDialog = [] {
+            if (CQuorvelDlg* board = qv::tables::RunningBoard())
+                qv::tables::ShowTableDialog(*board, qv::tables::PrintChannelReprints());
         };
         return makeBoardSession(settings, std::move(env));
     };
