@@ -2,6 +2,7 @@
 // - BM_RefreshAllList: the quick refresh (F5) over 10,000 lines held in memory;
 // - BM_FullRebuild/n: DishesListAddAllItem (its own connection, the three reads, the lists,
 //   the widgets) with n open lines over 300 dishes and 400 orders;
+// - BM_BoardListMemory/n: heap the board's lists hold after a rebuild with n lines, per line;
 // - BM_BareThreeStatements/n/a: the bare ODBC fetch of the same three statements on a new
 //   connection, bound SQL_C_CHAR row arrays of a rows, nothing built.
 //
@@ -17,6 +18,8 @@
 
 #include <sql.h>
 #include <sqlext.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <memory>
@@ -69,6 +72,34 @@ void BM_FullRebuild(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+size_t heapInUse() { return mallinfo2().uordblks; }
+
+void BM_BoardListMemory(benchmark::State& state)
+{
+    // What the rebuild leaves in the board's lists: the heap in use with the lists filled,
+    // less the heap in use once they are emptied (the widgets stay).
+    OpenBoard board(static_cast<int>(state.range(0)));
+    CQuorvelDlg& dlg = *board.dlg;
+    const double lines = static_cast<double>(dlg.m_d_Order_detail.size());
+    size_t held = 0;
+    for (auto _ : state) {
+        dlg.DishesListAddAllItem();
+        const size_t filled = heapInUse();
+        dlg.m_d_Order_detail.clear();
+        dlg.m_d_CondimentDetail.clear();
+        dlg.m_d_MenuItem.clear();
+        dlg.m_OrderHeadMap.clear();
+        for (ButtonList* list : {&dlg.m_d_DishButton, &dlg.m_d_TimeOutButton, &dlg.m_d_AddDishButton,
+                                 &dlg.m_d_TakeOutButton, &dlg.m_d_ShowDishButton, &dlg.m_d_TableButton,
+                                 &dlg.m_d_OrderHeadButton, &dlg.m_d_TableDishButton, &dlg.m_d_DishButtonBak,
+                                 &dlg.m_d_TableButtonBak, &dlg.m_d_OrderHeadButtonBak})
+            list->clear();
+        held = filled - std::min(filled, heapInUse());
+    }
+    state.counters["lines"] = lines;
+    state.counters["bytes_per_line"] = lines > 0 ? static_cast<double>(held) / lines : 0.0;
+}
+
 void BM_BareThreeStatements(benchmark::State& state)
 {
     // The board's own statements: the catalogue of every class, the open orders, the open lines.
@@ -106,6 +137,7 @@ BENCHMARK(BM_RefreshAllList)->Arg(10000)->Unit(benchmark::kMillisecond)->UseReal
 BENCHMARK(BM_FullRebuild)
     ->Arg(1000)->Arg(4000)->Arg(5000)->Arg(16000)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_BoardListMemory)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareThreeStatements)
     ->ArgsProduct({{1000, 4000, 5000, 16000}, {64, 256, 1000}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
