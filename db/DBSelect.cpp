@@ -77,7 +77,8 @@ bool CDBSelect::Connect()
     qv::odbc::Diagnostic failure;
     if (m_connection->open(QString::fromLatin1(kConnectionString), &failure))
         return true;
-    qv::db::notifyError(failure.text);
+    if (!m_bQuiet)
+        qv::db::notifyError(failure.text);
     QV_ERROR("DBSelect", "Open DB failed :" << failure.text << "(%d)" << kErrorBoxResult);
     LogFunLine("CDBSelect::Connect", __LINE__);
     LogErrCode(qv::lastSystemError());
@@ -87,7 +88,7 @@ bool CDBSelect::Connect()
 void CDBSelect::reportFailure(const char* operation, int line, const QString& driverText, const QString& sqlState)
 {
     const bool network = qv::db::isNetworkError(driverText);
-    if (network)
+    if (network && !m_bQuiet)
         qv::db::notifyError(driverText);
     LogFunLine(operation, line);
     LogErrCode(qv::lastSystemError());
@@ -557,4 +558,20 @@ bool CDBSelect::UpdateOrder_detail_undo(bool fromHistory, const QString& idList)
         return false;
     }
     return execute("CDBSelect::UpdateOrder_detail_undo", __LINE__, sql::servingUndo(fromHistory, ids));
+}
+
+bool CDBSelect::SelectOpenLinesMark(OpenLinesMark& out)
+{
+    OpenLinesMark mark;
+    bool read = false;
+    const bool ran = readRows("CDBSelect::SelectOpenLinesMark", __LINE__, QString::fromLatin1(sql::kOpenLinesProbe),
+                              [&](RowReader& r) {
+                                  mark.currentMax = r.text(r.column("current_max")).toLongLong();
+                                  mark.historyMax = r.text(r.column("history_max")).toLongLong();
+                                  read = true;
+                              });
+    if (!ran || !read)
+        return false;
+    out = mark;
+    return true;
 }

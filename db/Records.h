@@ -101,6 +101,13 @@ struct MenuItemInfo {
     std::vector<OrderDetailInfo> lines;  // filled by the board
 };
 
+// What the change probe of the fast refresh reads: the highest line id of each line table.
+struct OpenLinesMark {
+    qlonglong currentMax = 0;
+    qlonglong historyMax = 0;
+    bool operator==(const OpenLinesMark&) const = default;
+};
+
 // Containers as the board and the dialogs hold them.
 using OrderDetailList = std::deque<OrderDetailInfo>;
 using MenuItemSet = std::map<QString, MenuItemInfo>;   // keyed by item_id as text
