@@ -429,20 +429,22 @@ bool CDBSelect::SelectInfoFromOrder_detail(const QString& statement, OrderDetail
         if (menuItem == 0)
             return;
         const QString quantity = r.text(c->quantity);
-        if (menuItem > 0 && (textToDouble(quantity) == 0.0 || isSend != 1))
+        const double quantityNumber = textToDouble(quantity);
+        if (menuItem > 0 && (quantityNumber == 0.0 || isSend != 1))
             return;
         OrderDetailInfo& line = out.emplace_back();
         line.fromHistory = textToInt(r.text(c->flag)) != 0;
+        // Numbers the acceptance already read go into the record with their texts.
         line.order_detail_id = r.text(c->id);
         line.order_head_id = r.text(c->head);
         line.ready_qty = withoutLeadingMinus(r.text(c->ready));
         line.end_time = r.text(c->end);
         line.check_id = r.text(c->check);
-        line.menu_item_id = r.text(c->item);
+        line.menu_item_id.assign(r.text(c->item), menuItem);
         line.order_time = r.text(c->time);
         line.eat_type = r.text(c->eat);
         line.description = r.text(c->description);
-        line.quantity = quantity;
+        line.quantity.assign(quantity, quantityNumber);
         line.menu_item_name = r.text(c->name);
         line.unit = r.text(c->unit);
         line.condiment_belong_item = r.text(c->belong);
