@@ -355,6 +355,25 @@ TEST_F(SettingsStoreTest, ConfigReadersDefaultsAndValues)
     EXPECT_EQ(ReadConfigLocalPrint(), 1);
 }
 
+TEST_F(SettingsStoreTest, FastRefreshOnlyWithOne)
+{
+    EXPECT_FALSE(ReadConfigFastRefresh());  // no config.ini at all
+    struct Case {
+        const char* config;
+        bool on;
+    };
+    const Case cases[] = {
+        {"[POS]\nLOCAL_PRINT=0\n", false},  {"[POS]\nFAST_REFRESH=0\n", false},
+        {"[POS]\nFAST_REFRESH=1\n", true},  {"[pos]\nfast_refresh=1\n", true},
+        {"[POS]\nFAST_REFRESH=yes\n", false}, {"[POS]\nFAST_REFRESH=2\n", false},
+        {"[FONT]\nFAST_REFRESH=1\n", false},
+    };
+    for (const Case& c : cases) {
+        m_folder.write(QStringLiteral("config.ini"), c.config);
+        EXPECT_EQ(ReadConfigFastRefresh(), c.on) << c.config;
+    }
+}
+
 TEST_F(SettingsStoreTest, DishAttributeFileByLanguage)
 {
     const QStringList languages{QString(), QStringLiteral("English"), QStringLiteral("简体中文"), QStringLiteral("繁體中文")};
