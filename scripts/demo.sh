@@ -80,8 +80,10 @@ INI
 fi
 timeout_minutes=$(sed -n 's/^TimeOut=\([0-9]*\).*/\1/p' "$station/SetSystem.ini" | head -n1)
 
-# Everything of this run lives in one folder; what the user looks at goes to $out.
+# Everything of this run lives in one folder; what the user looks at goes to $out. Every
+# process of the run inherits QV_DEMO_OUT, which tells them apart from any other.
 work=$(mktemp -d /tmp/quorvel-demo.XXXXXX)
+export QV_DEMO_OUT=$out
 rm -rf "$out/screenshots" "$out/slips"
 mkdir -p "$out/screenshots" "$out/slips"
 pids=()
@@ -98,6 +100,7 @@ cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   [ -n "$xvfb_pid" ] && { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
+  [ -n "$headless" ] && [ -f "$work/posdb/env.sh" ] && dump_orders "$out/orders-at-end.tsv"
   bash "$root/scripts/posdb.sh" stop --dir "$work/posdb" > /dev/null 2>&1 || true
   [ -f "$station/logs/trace.log" ] && cp "$station/logs/trace.log" "$out/station-trace.log"
   rm -rf "$work"
@@ -107,6 +110,20 @@ cleanup() {
     echo "demo: slips are in $out/slips (slips.txt readable, NNN.json as received)"
   fi
   exit $status
+}
+# Every order line with its dish, condiments and order, as the evening left it (headless runs
+# keep one of the start and one of the end beside the slips).
+dump_orders() {
+  MYSQL_PWD=$QV_DB_PASSWORD mariadb --no-defaults -h "$QV_DB_HOST" -P "$QV_DB_PORT" -u "$QV_DB_USER" \
+    --default-character-set=utf8mb4 brisko_pos \
+    -e "SELECT d.order_detail_id, d.order_head_id, d.menu_item_id, d.menu_item_name, m.item_name2, d.unit,
+               d.quantity, d.ready_qty, d.end_time, d.product_price, d.description,
+               (SELECT GROUP_CONCAT(c.menu_item_name ORDER BY c.order_detail_id SEPARATOR '|') FROM order_detail c
+                 WHERE c.condiment_belong_item = d.order_detail_id) AS condiments,
+               h.table_name, h.open_employee_name, h.check_number, h.customer_num, h.check_name
+          FROM order_detail d LEFT JOIN menu_item m ON m.item_id = d.menu_item_id
+          LEFT JOIN order_head h ON h.order_head_id = d.order_head_id
+         WHERE d.condiment_belong_item = 0 ORDER BY d.order_detail_id;" > "$1" 2>/dev/null || true
 }
 trap cleanup EXIT
 trap 'exit 130' INT
@@ -133,6 +150,7 @@ fi
 bash "$root/scripts/posdb.sh" start --dir "$work/posdb" --data demo --address "$address" > /dev/null
 # shellcheck disable=SC1091
 . "$work/posdb/env.sh"
+[ -n "$headless" ] && dump_orders "$out/orders-at-start.tsv"
 # The POS installation's print folder (PrintDir), as the station reads it on Linux.
 export XDG_CONFIG_DIRS=$work/xdg
 mkdir -p "$work/xdg/KESTRAVO" "$work/print"

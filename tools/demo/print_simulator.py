@@ -3,7 +3,8 @@
 over - rows of print_task and .pf files (UTF-16LE with a byte-order mark) in the print folder -
 and prints each as a readable slip into its log; it answers the status request on TCP port 2011
 ("status" and a NUL; the reply is UTF-16LE text "<printer>,<digits>;..." ending in a NUL) and
-now and then reports a printer problem so the station's notice can be seen.
+reports a printer problem in its first reply and every K-th after it, so the
+station's notice can be seen.
 
     print_simulator.py [--listen ADDRESS] [--port 2011] [--folder PRINT_DIR] [--rows]
                        [--out SLIP_DIR] [--seed N] [--problem-every K]
@@ -117,9 +118,11 @@ def watch_rows(db, service, log, stop):
         stop.wait(0.5)
 
 
-def status_reply(rnd, every, service):
-    """Mostly no problem (an empty text); now and then one printer's problem code."""
-    if every > 0 and rnd.randrange(every) == 0:
+def status_reply(number, rnd, every, service):
+    """The first reply and every K-th after it report one printer's problem (digits 2 to 5 of
+    the station's codes: printer error, cover open, out of paper, hardware error); the others
+    report none (an empty text)."""
+    if every > 0 and number % every == 1 % every:
         printer = service.last_printer or "PASS-80"
         return f"{printer},{rnd.choice('2345')};"
     return ""
@@ -127,6 +130,7 @@ def status_reply(rnd, every, service):
 
 def serve_status(listener, rnd, every, service, log, stop):
     listener.settimeout(0.5)
+    number = 0
     while not stop.is_set():
         try:
             conn, peer = listener.accept()
@@ -143,7 +147,8 @@ def serve_status(listener, rnd, every, service, log, stop):
                     if not chunk:
                         break
                     request += chunk
-                reply = status_reply(rnd, every, service)
+                number += 1
+                reply = status_reply(number, rnd, every, service)
                 conn.sendall((reply + "\0").encode("utf-16-le"))
             except OSError as error:
                 log(f"status request from {peer[0]}: {error}")
@@ -159,7 +164,7 @@ def main():
     parser.add_argument("--rows", action="store_true", help="take print_task rows from the POS database")
     parser.add_argument("--out", help="folder for the received documents and slips.txt")
     parser.add_argument("--seed", type=int, default=20261218)
-    parser.add_argument("--problem-every", type=int, default=4, help="about one status reply in K reports a problem")
+    parser.add_argument("--problem-every", type=int, default=4, help="the first status reply and every K-th after it report a problem (0: never)")
     args = parser.parse_args()
     if not args.listen.startswith("127."):
         parser.error("the demo print service listens on loopback addresses only")
