@@ -212,6 +212,8 @@ wait_until() { while [ "$(elapsed)" -lt "$1" ] && kill -0 "$quorvel_pid" 2>/dev/
 sleep 1
 shot 01-first-board
 wait_until $(( seconds / 3 ))
+# The refresh button reads the new orders at once (the timer does every 2 x RefreshTime s).
+click 1607 27
 shot 02-orders-arriving
 # The pass serves the first dish at its first table: dish button 0, table button 0, Complete.
 click 120 103
