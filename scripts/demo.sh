@@ -157,7 +157,7 @@ mkdir -p "$work/xdg/KESTRAVO" "$work/print"
 printf '[General]\nPrintDir=%s/\n' "$work/print" > "$work/xdg/KESTRAVO/BriskoPOS.conf"
 
 print_args=(--listen "$address" --out "$out/slips" --seed "$seed")
-if [ "$print_mode" = rows ]; then print_args+=(--rows); else print_args+=(--folder "$work/print"); fi
+if [ "$print_mode" = rows ]; then print_args+=(--rows); else print_args+=(--folder "$work/print" --port 0); fi
 : > "$out/print-service.log"
 : > "$out/pos.log"
 python3 "$root/tools/demo/print_simulator.py" "${print_args[@]}" > >(tee -a "$out/print-service.log") 2>&1 &

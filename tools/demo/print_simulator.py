@@ -159,7 +159,7 @@ def serve_status(listener, rnd, every, service, log, stop):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--listen", default="127.0.0.1", help="loopback address for the status requests")
-    parser.add_argument("--port", type=int, default=2011)
+    parser.add_argument("--port", type=int, default=2011, help="0: no status service (file mode has none)")
     parser.add_argument("--folder", help="print folder to take .pf files from")
     parser.add_argument("--rows", action="store_true", help="take print_task rows from the POS database")
     parser.add_argument("--out", help="folder for the received documents and slips.txt")
@@ -174,12 +174,15 @@ def main():
 
     service = PrintService(args.out, log)
     stop = threading.Event()
-    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    listener.bind((args.listen, args.port))
-    listener.listen(8)
-    workers = [threading.Thread(target=serve_status, daemon=True,
-                                args=(listener, random.Random(args.seed), args.problem_every, service, log, stop))]
+    listener = None
+    workers = []
+    if args.port:
+        listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.bind((args.listen, args.port))
+        listener.listen(8)
+        workers.append(threading.Thread(target=serve_status, daemon=True,
+                                        args=(listener, random.Random(args.seed), args.problem_every, service, log, stop)))
     if args.folder:
         os.makedirs(args.folder, exist_ok=True)
         workers.append(threading.Thread(target=watch_folder, args=(args.folder, service, log, stop), daemon=True))
@@ -188,8 +191,8 @@ def main():
                                         daemon=True))
     for w in workers:
         w.start()
-    log(f"listening on {args.listen}:{args.port}" + (f", print folder {args.folder}" if args.folder else "")
-        + (", print_task rows" if args.rows else ""))
+    log((f"status requests on {args.listen}:{args.port}" if args.port else "no status service")
+        + (f", print folder {args.folder}" if args.folder else "") + (", print_task rows" if args.rows else ""))
     try:
         while True:
             time.sleep(3600)
@@ -197,7 +200,8 @@ def main():
         pass
     finally:
         stop.set()
-        listener.close()
+        if listener:
+            listener.close()
     return 0
 
 
