@@ -35,7 +35,8 @@ QList<Row> readTsv(const QString& path)
 {
     const QStringList lines = QString::fromUtf8(readAll(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QList<Row> rows;
-    if (lines.isEmpty()) return rows;
+    if (lines.isEmpty())
+        return rows;
     const QStringList header = lines.first().split(QLatin1Char('\t'));
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QStringList cells = lines[i].split(QLatin1Char('\t'));
@@ -52,14 +53,29 @@ QString quoted(const QString& text)
     QString out = QStringLiteral("\"");
     for (QChar c : text) {
         switch (c.unicode()) {
-        case '"': out += QStringLiteral("\\\""); break;
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\b': out += QStringLiteral("\\b"); break;
-        case '\f': out += QStringLiteral("\\f"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        default: out += c;
+        case '"':
+            out += QStringLiteral("\\\"");
+            break;
+        case '\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case '\b':
+            out += QStringLiteral("\\b");
+            break;
+        case '\f':
+            out += QStringLiteral("\\f");
+            break;
+        case '\n':
+            out += QStringLiteral("\\n");
+            break;
+        case '\r':
+            out += QStringLiteral("\\r");
+            break;
+        case '\t':
+            out += QStringLiteral("\\t");
+            break;
+        default:
+            out += c;
         }
     }
     return out + QLatin1Char('"');
@@ -70,25 +86,32 @@ QString quoted(const QString& text)
 // line served in full: the line as the evening ended, its served amount, the ticket's time.
 QString expectedDocument(const Row& line, double served, const QString& time)
 {
-    auto member = [](const char* key, const QString& value) { return QLatin1Char(',') + quoted(QLatin1String(key)) + QLatin1Char(':') + value; };
+    auto member = [](const char* key, const QString& value) {
+        return QLatin1Char(',') + quoted(QLatin1String(key)) + QLatin1Char(':') + value;
+    };
     QString desc;
-    for (const QString& condiment : line.value(QStringLiteral("condiments")).split(QLatin1Char('|'), Qt::SkipEmptyParts))
+    for (const QString& condiment :
+         line.value(QStringLiteral("condiments")).split(QLatin1Char('|'), Qt::SkipEmptyParts))
         desc += condiment + QLatin1Char(' ');
     desc += line.value(QStringLiteral("description"));
     const double price = line.value(QStringLiteral("product_price")).toDouble();
-    QString item = quoted(QStringLiteral("name")) + QLatin1Char(':') + quoted(line.value(QStringLiteral("menu_item_name")));
+    QString item =
+        quoted(QStringLiteral("name")) + QLatin1Char(':') + quoted(line.value(QStringLiteral("menu_item_name")));
     if (!line.value(QStringLiteral("item_name2")).isEmpty())
         item += member("name2", quoted(line.value(QStringLiteral("item_name2"))));
     item += member("unit", quoted(line.value(QStringLiteral("unit"))));
     item += member("num", QString::asprintf("%.2f", served));
-    if (!desc.isEmpty()) item += member("desc", quoted(desc));
+    if (!desc.isEmpty())
+        item += member("desc", quoted(desc));
     item += member("print_id", line.value(QStringLiteral("order_detail_id")));
     item += member("id", line.value(QStringLiteral("menu_item_id")));
     item += member("price", QString::number(static_cast<long long>(price)));
     // "total" is the whole part of the "%f" text of price x served.
-    item += member("total", QString::number(static_cast<long long>(QString::asprintf("%f", price * static_cast<float>(served)).toDouble())));
+    item += member("total", QString::number(static_cast<long long>(
+                                QString::asprintf("%f", price * static_cast<float>(served)).toDouble())));
 
-    QString doc = QStringLiteral("{\"template\":\"send_order\",\"printer_type\":2,\"paper_width\":80,\"printer\":\"PASS-80\",\"cut_paper\":1");
+    QString doc = QStringLiteral(
+        "{\"template\":\"send_order\",\"printer_type\":2,\"paper_width\":80,\"printer\":\"PASS-80\",\"cut_paper\":1");
     doc += member("head", quoted(QStringLiteral("上菜信息")));
     doc += member("serial", line.value(QStringLiteral("order_head_id")));
     doc += member("tbl_name", quoted(line.value(QStringLiteral("table_name"))));
@@ -107,10 +130,13 @@ QStringList processesWith(const QByteArray& marker)
 {
     QStringList found;
     for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        if (pid.toInt() <= 0 || pid.toLongLong() == QCoreApplication::applicationPid()) continue;
+        if (pid.toInt() <= 0 || pid.toLongLong() == QCoreApplication::applicationPid())
+            continue;
         const QByteArray environ = readAll(QStringLiteral("/proc/%1/environ").arg(pid));
         if (environ.split('\0').contains(marker))
-            found << pid + QLatin1Char(' ') + QString::fromLocal8Bit(readAll(QStringLiteral("/proc/%1/cmdline").arg(pid)).replace('\0', ' '));
+            found << pid + QLatin1Char(' ') +
+                         QString::fromLocal8Bit(
+                             readAll(QStringLiteral("/proc/%1/cmdline").arg(pid)).replace('\0', ' '));
     }
     return found;
 }
@@ -119,7 +145,8 @@ QList<int> traceSizes(const QByteArray& trace, const char* name)
 {
     QList<int> sizes;
     const QRegularExpression re(QStringLiteral(" %1\\.size = (\\d+)").arg(QLatin1String(name)));
-    for (auto it = re.globalMatch(QString::fromUtf8(trace)); it.hasNext();) sizes << it.next().captured(1).toInt();
+    for (auto it = re.globalMatch(QString::fromUtf8(trace)); it.hasNext();)
+        sizes << it.next().captured(1).toInt();
     return sizes;
 }
 
@@ -160,7 +187,8 @@ TEST(DemoHeadless, ShortEveningShowsNewDishesPrintsTheServedTicketAndLeavesNoPro
     EXPECT_TRUE(readAll(out + QStringLiteral("/pos.log")).contains("opened at table"));
 
     // Screenshots: the board at several moments, drawn and changing.
-    const QStringList shots = QDir(out + QStringLiteral("/screenshots")).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    const QStringList shots =
+        QDir(out + QStringLiteral("/screenshots")).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
     ASSERT_GE(shots.size(), 4) << shots.join(QLatin1Char(' ')).toStdString();
     QList<QImage> images;
     for (const QString& name : shots) {
@@ -169,7 +197,8 @@ TEST(DemoHeadless, ShortEveningShowsNewDishesPrintsTheServedTicketAndLeavesNoPro
         EXPECT_EQ(image.size(), QSize(1366, 768)) << name.toStdString();
         QSet<QRgb> colours;
         for (int y = 0; y < image.height(); y += 7)
-            for (int x = 0; x < image.width(); x += 7) colours.insert(image.pixel(x, y));
+            for (int x = 0; x < image.width(); x += 7)
+                colours.insert(image.pixel(x, y));
         EXPECT_GT(colours.size(), 50) << name.toStdString() << " looks blank";
         images << image;
     }
@@ -185,20 +214,23 @@ TEST(DemoHeadless, ShortEveningShowsNewDishesPrintsTheServedTicketAndLeavesNoPro
     ASSERT_TRUE(stamped.isValid()) << received.toStdString();
     EXPECT_GE(stamped.addSecs(60), begun);
     EXPECT_LE(stamped, ended);
-    const QString lineId = QString::number(parsed.value(QStringLiteral("items")).toArray().at(0).toObject()
-                                               .value(QStringLiteral("print_id")).toInteger());
+    const QString lineId = QString::number(
+        parsed.value(QStringLiteral("items")).toArray().at(0).toObject().value(QStringLiteral("print_id")).toInteger());
     Row atEnd, atStart;
     for (const Row& r : readTsv(out + QStringLiteral("/orders-at-end.tsv")))
-        if (r.value(QStringLiteral("order_detail_id")) == lineId) atEnd = r;
+        if (r.value(QStringLiteral("order_detail_id")) == lineId)
+            atEnd = r;
     for (const Row& r : readTsv(out + QStringLiteral("/orders-at-start.tsv")))
-        if (r.value(QStringLiteral("order_detail_id")) == lineId) atStart = r;
-    ASSERT_FALSE(atEnd.isEmpty()) << "the ticket names line " << lineId.toStdString() << ", which the database does not have";
+        if (r.value(QStringLiteral("order_detail_id")) == lineId)
+            atStart = r;
+    ASSERT_FALSE(atEnd.isEmpty()) << "the ticket names line " << lineId.toStdString()
+                                  << ", which the database does not have";
     EXPECT_FALSE(atEnd.value(QStringLiteral("end_time")).isEmpty()) << "the printed line is not served";
     const double quantity = atEnd.value(QStringLiteral("quantity")).toDouble();
     // A late line is written back with a negative served quantity; the amount served is the rest.
     EXPECT_DOUBLE_EQ(std::abs(atEnd.value(QStringLiteral("ready_qty")).toDouble()), quantity);
     const double servedBefore = std::abs(atStart.value(QStringLiteral("ready_qty")).toDouble());
     EXPECT_EQ(received, expectedDocument(atEnd, quantity - servedBefore, time));
-    EXPECT_TRUE(readAll(out + QStringLiteral("/slips/slips.txt")).contains(
-        QStringLiteral("Table %1").arg(atEnd.value(QStringLiteral("table_name"))).toUtf8()));
+    EXPECT_TRUE(readAll(out + QStringLiteral("/slips/slips.txt"))
+                    .contains(QStringLiteral("Table %1").arg(atEnd.value(QStringLiteral("table_name"))).toUtf8()));
 }

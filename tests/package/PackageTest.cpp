@@ -52,30 +52,42 @@ QList<QStringList> dependsOf(const QString& control)
     const QRegularExpression line(QStringLiteral("^ ?Depends: (.*)$"), QRegularExpression::MultilineOption);
     QList<QStringList> out;
     const auto m = line.match(control);
-    if (!m.hasMatch()) return out;
+    if (!m.hasMatch())
+        return out;
     for (const QString& entry : m.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         QStringList alternatives;
-        for (const QString& alt : entry.split(QLatin1Char('|'))) alternatives << alt.trimmed();
+        for (const QString& alt : entry.split(QLatin1Char('|')))
+            alternatives << alt.trimmed();
         out << alternatives;
     }
     return out;
 }
 
-QString packageName(const QString& dependency) { return dependency.section(QLatin1Char(' '), 0, 0).section(QLatin1Char(':'), 0, 0); }
+QString packageName(const QString& dependency)
+{
+    return dependency.section(QLatin1Char(' '), 0, 0).section(QLatin1Char(':'), 0, 0);
+}
 
 // Whether this machine has a package installed that meets "name (op version)".
 bool satisfiedHere(const QString& dependency)
 {
-    const Outcome status = run(QStringLiteral("dpkg-query"), {QStringLiteral("-W"), QStringLiteral("-f=${db:Status-Status} ${Version}"), packageName(dependency)});
-    if (status.exitCode != 0 || !status.output.startsWith(QStringLiteral("installed "))) return false;
+    const Outcome status =
+        run(QStringLiteral("dpkg-query"),
+            {QStringLiteral("-W"), QStringLiteral("-f=${db:Status-Status} ${Version}"), packageName(dependency)});
+    if (status.exitCode != 0 || !status.output.startsWith(QStringLiteral("installed ")))
+        return false;
     const QRegularExpression constraint(QStringLiteral("\\((<<|<=|=|>=|>>) ([^)]+)\\)"));
     const auto m = constraint.match(dependency);
-    if (!m.hasMatch()) return true;
-    static const QMap<QString, QString> ops = {{QStringLiteral("<<"), QStringLiteral("lt")}, {QStringLiteral("<="), QStringLiteral("le")},
-                                               {QStringLiteral("="), QStringLiteral("eq")}, {QStringLiteral(">="), QStringLiteral("ge")},
+    if (!m.hasMatch())
+        return true;
+    static const QMap<QString, QString> ops = {{QStringLiteral("<<"), QStringLiteral("lt")},
+                                               {QStringLiteral("<="), QStringLiteral("le")},
+                                               {QStringLiteral("="), QStringLiteral("eq")},
+                                               {QStringLiteral(">="), QStringLiteral("ge")},
                                                {QStringLiteral(">>"), QStringLiteral("gt")}};
-    return run(QStringLiteral("dpkg"), {QStringLiteral("--compare-versions"), status.output.section(QLatin1Char(' '), 1),
-                                        ops.value(m.captured(1)), m.captured(2)})
+    return run(QStringLiteral("dpkg"),
+               {QStringLiteral("--compare-versions"), status.output.section(QLatin1Char(' '), 1),
+                ops.value(m.captured(1)), m.captured(2)})
                .exitCode == 0;
 }
 
@@ -88,7 +100,8 @@ QStringList packagesOfLinkedLibraries(const QString& program)
     const QRegularExpression neededLine(QStringLiteral("NEEDED\\s+(\\S+)"));
     for (auto it = neededLine.globalMatch(needed.output); it.hasNext();) {
         const QString soname = it.next().captured(1);
-        const auto path = QRegularExpression(QStringLiteral("\\b%1 => (\\S+)").arg(QRegularExpression::escape(soname))).match(ldd.output);
+        const auto path = QRegularExpression(QStringLiteral("\\b%1 => (\\S+)").arg(QRegularExpression::escape(soname)))
+                              .match(ldd.output);
         if (!path.hasMatch()) {
             packages << QStringLiteral("<unresolved %1>").arg(soname);
             continue;
@@ -100,7 +113,8 @@ QStringList packagesOfLinkedLibraries(const QString& program)
             owner = run(QStringLiteral("dpkg"), {QStringLiteral("-S"), QStringLiteral("/usr") + file});
         if (owner.exitCode != 0 && path.captured(1) != file)
             owner = run(QStringLiteral("dpkg"), {QStringLiteral("-S"), path.captured(1)});
-        packages << (owner.exitCode == 0 ? owner.output.section(QLatin1Char(':'), 0, 0).trimmed() : QStringLiteral("<no package for %1>").arg(file));
+        packages << (owner.exitCode == 0 ? owner.output.section(QLatin1Char(':'), 0, 0).trimmed()
+                                         : QStringLiteral("<no package for %1>").arg(file));
     }
     packages.removeDuplicates();
     return packages;
@@ -113,10 +127,13 @@ protected:
         s_dir = new QTemporaryDir;
         ASSERT_TRUE(s_dir->isValid());
         const QString build = QStringLiteral(QV_BUILD_DIR_DEFAULT);
-        const Outcome cpack = run(QStringLiteral("cpack"), {QStringLiteral("--config"), build + QStringLiteral("/CPackConfig.cmake"),
-                                                        QStringLiteral("-B"), s_dir->filePath(QStringLiteral("pkg"))}, 600000);
+        const Outcome cpack = run(QStringLiteral("cpack"),
+                                  {QStringLiteral("--config"), build + QStringLiteral("/CPackConfig.cmake"),
+                                   QStringLiteral("-B"), s_dir->filePath(QStringLiteral("pkg"))},
+                                  600000);
         ASSERT_EQ(cpack.exitCode, 0) << cpack.output.toStdString();
-        const QStringList debs = QDir(s_dir->filePath(QStringLiteral("pkg"))).entryList({QStringLiteral("quorvel_*.deb")}, QDir::Files);
+        const QStringList debs =
+            QDir(s_dir->filePath(QStringLiteral("pkg"))).entryList({QStringLiteral("quorvel_*.deb")}, QDir::Files);
         ASSERT_EQ(debs.size(), 1) << cpack.output.toStdString();
         s_deb = new QString(s_dir->filePath(QStringLiteral("pkg/") + debs.first()));
     }
@@ -170,12 +187,13 @@ TEST_F(PackageTest, ControlDataNamesEveryNeededPackageAndThisMachineHasThemAll)
     // Every shared library both programs link comes with a package the control data names.
     const QString root = unpack();
     for (const char* program : {"Quorvel", "Hostwick"}) {
-        const QStringList linked = packagesOfLinkedLibraries(root + QStringLiteral("/opt/quorvel/") + QLatin1String(program));
+        const QStringList linked =
+            packagesOfLinkedLibraries(root + QStringLiteral("/opt/quorvel/") + QLatin1String(program));
         EXPECT_TRUE(linked.contains(QStringLiteral("libqt6widgets6")) && linked.contains(QStringLiteral("libodbc2")))
             << program << ": " << linked.join(QLatin1Char(' ')).toStdString();
         for (const QString& package : linked)
-            EXPECT_TRUE(named.contains(package)) << program << " links a library of " << package.toStdString()
-                                                 << ", which is not a dependency";
+            EXPECT_TRUE(named.contains(package))
+                << program << " links a library of " << package.toStdString() << ", which is not a dependency";
     }
 }
 
@@ -185,8 +203,9 @@ TEST_F(PackageTest, UnpacksTheStationFolderTheDesktopEntryAndAWritableLogsFolder
     const QString station = root + QStringLiteral("/opt/quorvel/");
     for (const char* file : {"Quorvel", "Hostwick"})
         EXPECT_TRUE(QFileInfo(station + QLatin1String(file)).isExecutable()) << file;
-    for (const char* file : {"config.ini", "log4cplus.properties", "DishAttributeEntry.ini", "Languages/English.lng",
-                             "1366x768/DishImage.png", "1920x1080/DishImage_warn.png", "Icon/Table1.png", "media/Notify.wav"})
+    for (const char* file :
+         {"config.ini", "log4cplus.properties", "DishAttributeEntry.ini", "Languages/English.lng",
+          "1366x768/DishImage.png", "1920x1080/DishImage_warn.png", "Icon/Table1.png", "media/Notify.wav"})
         EXPECT_TRUE(QFileInfo::exists(station + QLatin1String(file))) << file;
     // The station's own settings are the installer's to make; a packaged one would be overwritten
     // by every update.
@@ -197,16 +216,20 @@ TEST_F(PackageTest, UnpacksTheStationFolderTheDesktopEntryAndAWritableLogsFolder
     EXPECT_EQ(logs.st_mode & 07777, 01777u) << std::oct << (logs.st_mode & 07777);
 
     const QString desktop = readText(root + QStringLiteral("/usr/share/applications/quorvel.desktop"));
-    for (const char* line : {"Type=Application", "Exec=/opt/quorvel/Quorvel", "Path=/opt/quorvel", "Icon=quorvel", "Terminal=false"})
-        EXPECT_TRUE(desktop.split(QLatin1Char('\n')).contains(QLatin1String(line))) << line << "\n" << desktop.toStdString();
-    EXPECT_TRUE(readText(root + QStringLiteral("/usr/share/icons/hicolor/scalable/apps/quorvel.svg")).contains(QStringLiteral("<svg")));
+    for (const char* line :
+         {"Type=Application", "Exec=/opt/quorvel/Quorvel", "Path=/opt/quorvel", "Icon=quorvel", "Terminal=false"})
+        EXPECT_TRUE(desktop.split(QLatin1Char('\n')).contains(QLatin1String(line))) << line << "\n"
+                                                                                    << desktop.toStdString();
+    EXPECT_TRUE(readText(root + QStringLiteral("/usr/share/icons/hicolor/scalable/apps/quorvel.svg"))
+                    .contains(QStringLiteral("<svg")));
     // Nothing outside the station folder and the two desktop files.
     const Outcome list = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), *s_deb});
     for (const QString& entry : list.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString path = entry.section(QLatin1Char(' '), -1);
-        EXPECT_TRUE(path.startsWith(QStringLiteral("./opt/quorvel/")) || path == QStringLiteral("./opt/")
-                    || path.startsWith(QStringLiteral("./usr/share/applications/")) || path.startsWith(QStringLiteral("./usr/share/icons/"))
-                    || QStringLiteral("./usr/share/").startsWith(path))
+        EXPECT_TRUE(path.startsWith(QStringLiteral("./opt/quorvel/")) || path == QStringLiteral("./opt/") ||
+                    path.startsWith(QStringLiteral("./usr/share/applications/")) ||
+                    path.startsWith(QStringLiteral("./usr/share/icons/")) ||
+                    QStringLiteral("./usr/share/").startsWith(path))
             << path.toStdString();
     }
 }
@@ -221,8 +244,9 @@ TEST_F(PackageTest, UnpackedStationShowsThePosDatabaseDishes)
     {
         QFile ini(station + QStringLiteral("/SetSystem.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[SETING]\nLanguage=1\nTimeOut=20\nRefreshTime=10\nServingPrint=0\nDetailTime=24\nFullScreen=0\n"
-                  "CXSCREEN=1366\nCYSCREEN=768\nDishListChecked0=0\nDishListCount=1\nClassListChecked=0\nClassListCount=1\n");
+        ini.write(
+            "[SETING]\nLanguage=1\nTimeOut=20\nRefreshTime=10\nServingPrint=0\nDetailTime=24\nFullScreen=0\n"
+            "CXSCREEN=1366\nCYSCREEN=768\nDishListChecked0=0\nDishListCount=1\nClassListChecked=0\nClassListCount=1\n");
     }
     QTemporaryDir tmp;  // the single-instance lock of this start only
     QProcess quorvel;
