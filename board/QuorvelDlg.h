@@ -133,6 +133,7 @@ public:
     void BuildTableDishButtons() override;
     void ShowTableDishPage();
     void OnBnClickedDishButton(int id) override;
+    void ReselectDish() override;
     void OnBnClickedTableButton(int id);
     void OnBnClickedOrderHeadButton(int id);
     void OnBnClickedTableDishButton(int id);
@@ -172,6 +173,7 @@ public:
     void stopBoardTimer(int id) override;
     void focusSearchEdit() override;
     int askBatchQuantity(float& quantity) override;
+    void RunHeldRefresh() override;
 
     // Inspection (tests, tools).
     QTimer* boardTimer(int id) const;
@@ -235,6 +237,11 @@ private:
                       int pageCount);
     void dressAreaButton(CRoundButton2* button, const ButtonInfo& record, int area);
     void setSelected(int area, int index, int state);
+    // Selects the record at index of m_d_ShowDishButton (any page) as the one selected dish;
+    // clicked: by the operator (another record starts its strip afresh), else a re-selection.
+    void selectDish(int index, bool clicked);
+    void markDishRecord(int index, int selected);
+    void clearDishSelectionAreas();
     void updateViewButtons();
 
     void startHostwickAndWait();
@@ -267,4 +274,7 @@ private:
     std::jthread m_hostwickWaiter;
     QString m_strLanguageName;
     bool m_bRestoringSize = false;
+    // Timer rebuilds that came due while a hold was on (m_nRefreshHold).
+    bool m_bRefreshDue = false;
+    bool m_bSearchDue = false;
 };
