@@ -6,6 +6,7 @@
 #include "board/rules/BoardLists.h"
 #include "board/rules/Numbers.h"
 #include "board/rules/OrderRules.h"
+#include "board/rules/RefreshInterval.h"
 #include "board/rules/StaticShowShort.h"
 #include "db/DBSelect.h"
 #include "db/ProgramTables.h"
@@ -71,6 +72,35 @@ void ServingActions::queueOneLineTicket(const OrderDetailInfo& line, float serve
 {
     if (m_state.m_SetingIniInfo.ServingPrint)
         PrintServingDish(line, served, ticketSources(), GetText(199), m_state.m_printQueue);
+}
+
+bool ServingActions::stripSelects(const QString& orderDetailId) const
+{
+    for (const ButtonInfo& record : m_state.m_d_TableButton)
+        if (record.selected && QString::number(record.id) == orderDetailId)
+            return true;
+    return false;
+}
+
+void ServingActions::dropFromStrip(const QString& orderDetailId)
+{
+    ButtonList& strip = m_state.m_d_TableButton;
+    for (auto it = strip.begin(); it != strip.end(); ++it)
+        if (QString::number(it->id) == orderDetailId) {
+            strip.erase(it);
+            return;
+        }
+}
+
+void ServingActions::restartStripWhenUsedUp()
+{
+    // The serving used up the strip's selection: the strip starts afresh, so the dish's next
+    // line is selected for the next serving. A strip that keeps a selected line keeps it.
+    ButtonList& strip = m_state.m_d_TableButton;
+    for (const ButtonInfo& record : strip)
+        if (record.selected)
+            return;
+    strip.clear();
 }
 
 const OrderDetailInfo* ServingActions::findOpenLine(int orderDetailId) const
@@ -145,11 +175,13 @@ void ServingActions::OnBnClickedButtonComplete()
     QV_GUARD_VOID("CQuorvelDlg::OnBnClickedButtonComplete", [&] {
         if (m_state.currentViewSlot() < 0 || m_state.m_nLastTableIndex < 0)
             return;
+        const RefreshHold hold(m_state.m_nRefreshHold, m_view);
         ButtonList& viewList = m_state.currentViewList();
         const int dishIndex = m_state.selectedDishIndex();
         const bool dishInList = dishIndex >= 0 && dishIndex < static_cast<int>(viewList.size());
         const double dishTolerance = m_state.m_nShowType == kTimeoutView ? board::kCoarseTolerance : board::kServedTolerance;
         bool servedAny = false;
+        bool dishGone = false;
         {
             CDBSelect db;
             ButtonList& strip = m_state.m_d_TableButton;
@@ -168,7 +200,11 @@ void ServingActions::OnBnClickedButtonComplete()
                 const float unserved = board::GetNotServedQuantityToFloat(line);
                 const bool written = serveLine(db, line, unserved, true, 0.0f);
                 servedAny = true;
-                if (dishInList) {
+                if (m_state.m_nShowType != 0) {
+                    // Each button of the line views stands for one line, and the strip may
+                    // have served another line of the same dish: the served line's button goes.
+                    board::ReduceButtonQuantity(m_state, viewList, line.order_detail_id, unserved, dishGone);
+                } else if (dishInList) {
                     ButtonInfo& dish = viewList[static_cast<size_t>(dishIndex)];
                     dish.remaining = dish.quantity - unserved > dishTolerance;
                     dish.quantity -= unserved;
@@ -179,9 +215,15 @@ void ServingActions::OnBnClickedButtonComplete()
                 reduceOrderHeadRecord(line.order_head_id, board::kServedTolerance);
             }
         }
+        if (servedAny)
+            restartStripWhenUsedUp();
         // With nothing served the dish record keeps its place: its remaining flag was never
         // set by this action and would otherwise drop a dish that still waits.
-        if (servedAny && dishInList) {
+        if (servedAny && m_state.m_nShowType != 0) {
+            if (dishGone)
+                m_state.currentViewSlot() = 0;
+            m_view.LayoutDishGrid(viewList);
+        } else if (servedAny && dishInList) {
             bool flag = true;
             board::RefreshDishAfterServing(m_state, dishIndex, viewList, flag);
             m_view.LayoutDishGrid(viewList);
@@ -192,7 +234,7 @@ void ServingActions::OnBnClickedButtonComplete()
         m_view.BuildOrderHeadButtons();
         updateViewCaptions();
         if (!viewList.empty() && !m_state.m_d_ShowDishButton.empty())
-            m_view.OnBnClickedDishButton(7000 + m_state.currentViewSlot());
+            m_view.ReselectDish();
         m_view.UpdateTableSelCount();
         m_view.UpdateTableDishSelCount();
         reportRefusedServings();
@@ -204,12 +246,14 @@ void ServingActions::OnBnClickedButtonComplete2()
     QV_GUARD_VOID("CQuorvelDlg::OnBnClickedButtonComplete2", [&] {
         if (m_state.currentViewSlot() < 0 || m_state.m_nLastTableIndex < 0)
             return;
+        const RefreshHold hold(m_state.m_nRefreshHold, m_view);
         ButtonList& viewList = m_state.currentViewList();
         ServingTicket ticket;
         bool allSelected = true;
         bool firstPrinted = true;
         bool dishGone = false;
         QString orderHeadId;  // the order of the lines served here
+        bool servedStripLine = false;  // a line selected in the strip was among them
 
         ButtonList& column = m_state.m_d_TableDishButton;
         size_t i = 0;
@@ -246,8 +290,13 @@ void ServingActions::OnBnClickedButtonComplete2()
                     Add2OneTablePrintServingDish(line, unserved, ticketSources(), ticket);
             }
             column.erase(column.begin() + static_cast<std::ptrdiff_t>(i));
+            servedStripLine = stripSelects(line.order_detail_id) || servedStripLine;
+            dropFromStrip(line.order_detail_id);
         }
-        if (m_state.m_SetingIniInfo.ServingPrint)
+        if (servedStripLine)
+            restartStripWhenUsedUp();
+        // A press that served nothing queues no ticket: it would print an empty slip.
+        if (m_state.m_SetingIniInfo.ServingPrint && !ticket.items.empty())
             m_state.m_printQueue.push(std::move(ticket));
 
         m_view.LayoutDishGrid(viewList);
@@ -277,7 +326,7 @@ void ServingActions::OnBnClickedButtonComplete2()
         if (slot > static_cast<int>(viewList.size()))
             slot = 0;
         if (!viewList.empty() && !m_state.m_d_ShowDishButton.empty())
-            m_view.OnBnClickedDishButton(7000 + slot);
+            m_view.ReselectDish();
         m_view.UpdateTableSelCount();
         m_view.UpdateTableDishSelCount();
         reportRefusedServings();
@@ -290,6 +339,9 @@ void ServingActions::ServingDish(bool askQuantity)
     QV_GUARD_VOID("CQuorvelDlg::ServingDish", [&] {
         if (m_state.currentViewSlot() < 0 || m_state.m_nLastTableIndex < 0)
             return;
+        // Nothing the board holds may change while the batch dialog or a message waits for
+        // the operator: the selected record and line below are used after it closes.
+        const RefreshHold hold(m_state.m_nRefreshHold, m_view);
         ButtonList& viewList = m_state.currentViewList();
         const int dishIndex = m_state.selectedDishIndex();
         if (dishIndex < 0 || dishIndex >= static_cast<int>(viewList.size()))
@@ -304,6 +356,9 @@ void ServingActions::ServingDish(bool askQuantity)
             if (m_state.m_nLastTableIndex >= static_cast<int>(dish->second.lines.size()))
                 return;
             line = dish->second.lines[static_cast<size_t>(m_state.m_nLastTableIndex)];
+            // Only a line the operator has selected in the strip is served.
+            if (!stripSelects(line.order_detail_id))
+                return;
         } else {
             const OrderDetailInfo* found = findOpenLine(recordId);
             if (!found)
@@ -339,6 +394,10 @@ void ServingActions::ServingDish(bool askQuantity)
             const bool complete = board::ServingCompletes(quantity, unserved);
             // A finished line leaves the lists whole, as with the other rest-of-line actions.
             written = serveLine(db, line, quantity, complete, complete ? 0.0f : quantity);
+            if (complete) {
+                dropFromStrip(line.order_detail_id);
+                restartStripWhenUsedUp();
+            }
         }
 
         ButtonInfo& dish = viewList[static_cast<size_t>(dishIndex)];
@@ -373,7 +432,7 @@ void ServingActions::ServingDish(bool askQuantity)
         if (!askQuantity)
             m_state.m_nLastTableIndex = 0;
         if (!viewList.empty() && !m_state.m_d_ShowDishButton.empty())
-            m_view.OnBnClickedDishButton(7000 + m_state.currentViewSlot());
+            m_view.ReselectDish();
         if (written)
             queueOneLineTicket(line, quantity);
         m_view.UpdateTableSelCount();
@@ -433,6 +492,7 @@ long ServingActions::OnCompleteTimeoutDish(quintptr wParam, qintptr /*lParam*/)
     QV_INFO(kModule, "OnCompleteTimeoutDish start ");
     if (m_state.m_nLastDishIndex[kTimeoutView] < 0 || m_state.m_nLastTableIndex < 0)
         return 0;
+    const RefreshHold hold(m_state.m_nRefreshHold, m_view);
     try {
         {
             CDBSelect db;
@@ -468,9 +528,10 @@ long ServingActions::OnCompleteTimeoutDish(quintptr wParam, qintptr /*lParam*/)
         if (wParam == 1) {
             m_view.stopBoardTimer(1);
             m_view.DishesListAddAllItem();
-            const int refresh = m_state.m_SetingIniInfo.RefreshTime.toInt();
-            m_view.startBoardTimer(1, refresh * 2000);
-            QV_INFO(kModule, "SetTimer - " << 1 << " time:" << 2 * refresh);
+            // The steady-state period of the refresh timer, by the same rule as its own restart.
+            const int period = board::RefreshIntervalMs(m_state.m_SetingIniInfo.RefreshTime, 2000);
+            m_view.startBoardTimer(1, period);
+            QV_INFO(kModule, "SetTimer - " << 1 << " time:" << period / 1000);
         }
         reportRefusedServings();
     } catch (...) {

@@ -54,6 +54,9 @@ private:
     int showOk(unsigned textId);
     int showOkCancel(unsigned textId);
     const OrderDetailInfo* findOpenLine(int orderDetailId) const;
+    bool stripSelects(const QString& orderDetailId) const;
+    void dropFromStrip(const QString& orderDetailId);
+    void restartStripWhenUsedUp();
 
     BoardState& m_state;
     BoardView& m_view;

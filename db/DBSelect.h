@@ -63,6 +63,16 @@ public:
     bool UpdataOrder_detail_Ready_qty(bool complete, bool fromHistory, const QString& orderDetailId, float readQty,
                                       float readyQty, bool late, bool* refused = nullptr);
     bool UpdateOrder_detail_undo(bool fromHistory, const QString& idList);
+    // The change probe: one statement over the two primary keys.
+    bool SelectOpenLinesMark(OpenLinesMark& out);
+
+    // Quiet: failures are logged but not shown (an operation that runs every second would
+    // otherwise open a box a second while the server is away).
+    void SetQuiet(bool quiet) { m_bQuiet = quiet; }
+
+    // Serving tickets for the print service: one print_task row holding the whole document,
+    // bound as a parameter. On failure *driverText (when given) gets the driver's message.
+    bool InsertPrintTask(const QString& document, QString* driverText = nullptr);
 
 private:
     using RowHandler = std::function<void(qv::odbc::RowReader&)>;
@@ -77,6 +87,7 @@ private:
     void reportOther(const char* operation, int line);
 
     std::unique_ptr<qv::odbc::Connection> m_connection;
+    bool m_bQuiet = false;
 };
 
 namespace qv::db {

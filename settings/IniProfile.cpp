@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 // Values stay the file's bytes; no wide-character build of the parser is needed.
 #define SI_NO_CONVERSION
 #define SI_IMPLEMENTATION  // this build of the header keeps its template bodies behind this
@@ -73,6 +74,17 @@ int IniSnapshot::readInt(const QString& section, const QString& key, int default
     return toIntLenient(QString::fromUtf8(value));
 }
 
+QString IniSnapshot::readWhole(const QString& section, const QString& key) const
+{
+    const char* value = d->value(section, key);
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+bool IniSnapshot::contains(const QString& section, const QString& key) const
+{
+    return d->value(section, key) != nullptr;
+}
+
 QString IniProfile::readString(const QString& section, const QString& key, const QString& defaultValue) const
 {
     return IniSnapshot(m_path).readString(section, key, defaultValue);
@@ -95,6 +107,54 @@ bool IniProfile::writeString(const QString& section, const QString& key, const Q
     if (ini.SetValue(s.constData(), k.constData(), v.constData(), nullptr, true) < 0)
         return false;
     return ini.SaveFile(QFile::encodeName(m_path).constData(), false) >= 0;
+}
+
+struct IniBatch::Impl {
+    CSimpleIniA ini;
+    bool failed = false;
+};
+
+IniBatch::IniBatch(QString path, Start start)
+    : m_path(std::move(path)), d(new Impl)
+{
+    if (start == Start::FromFile) {
+        loadRaw(d->ini, m_path);
+    } else {
+        d->ini.SetUnicode(false);
+        d->ini.SetMultiKey(true);
+        d->ini.SetSpaces(false);
+    }
+}
+
+IniBatch::~IniBatch()
+{
+    delete d;
+}
+
+void IniBatch::set(const QString& section, const QString& key, const QString& value)
+{
+    const QByteArray s = section.toUtf8();
+    const QByteArray k = key.toUtf8();
+    const QByteArray v = value.toUtf8();
+    if (d->ini.SetValue(s.constData(), k.constData(), v.constData(), nullptr, true) < 0)
+        d->failed = true;
+}
+
+bool IniBatch::save()
+{
+    std::string text;
+    if (d->failed || d->ini.Save(text, false) < 0)
+        return false;
+    // Written beside and renamed over the old file, so a failed save leaves that intact.
+    QSaveFile file(m_path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 int toIntLenient(const QString& text) { return qv::ToInt(text); }

@@ -238,3 +238,23 @@ TEST_F(FailureTest, NoLogsFolderMeansNothingIsWrittenAndStillFalse)
 }
 
 }  // namespace
+
+TEST_F(FailureTest, QuietOperationsLogTheirFailureWithoutShowingIt)
+{
+    db().useOwnServer();
+    db().stopOwnServer();
+    CDBSelect quiet;
+    quiet.SetQuiet(true);
+    OpenLinesMark mark{5, 6};
+    EXPECT_FALSE(quiet.SelectOpenLinesMark(mark));
+    EXPECT_EQ(mark, (OpenLinesMark{5, 6}));  // untouched
+    EXPECT_TRUE(m_shown.isEmpty());
+    EXPECT_EQ(linesNaming("CDBSelect::Connect"), 1);
+
+    CDBSelect loud;  // the same failure, shown
+    EXPECT_FALSE(loud.SelectOpenLinesMark(mark));
+    EXPECT_EQ(m_shown.size(), 1);
+    db().startOwnServer();
+    EXPECT_TRUE(quiet.SelectOpenLinesMark(mark));
+    EXPECT_EQ(mark, (OpenLinesMark{0, 0}));
+}
