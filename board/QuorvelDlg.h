@@ -71,6 +71,10 @@ struct BoardEnvironment {
     // Runs at the end of a start-up that found the database: prepares the print channel and
     // starts the print worker when serving tickets are on.
     std::function<void(CQuorvelDlg&)> startPrinting;
+    // Stops what startPrinting started and waits for it (the worker writes the tickets still
+    // queued first). The session calls it before the board is released, the board's
+    // destructor once more; it must be harmless the second time.
+    std::function<void()> stopPrinting;
     // The board's local time (order window start, time-out tests). Unset: the system's
     // local time, read at most every 100 ms.
     std::function<QDateTime()> clock;

@@ -164,8 +164,10 @@ CQuorvelDlg::~CQuorvelDlg()
 {
     qApp->removeEventFilter(this);
     qv::db::setErrorNotifier({});
-    // The print worker loops while m_bRunning is set; clearing it is its stop signal.
+    // The print worker loops while m_bRunning is set; clearing it is its stop signal. It
+    // uses the queue, so it has ended before the board's storage goes.
     m_bRunning = false;
+    if (m_env.stopPrinting) m_env.stopPrinting();
     if (m_hostwickWaiter.joinable()) {
         m_hostwickWaiter.request_stop();
         m_hostwickWaiter.join();

@@ -558,3 +558,23 @@ bool CDBSelect::UpdateOrder_detail_undo(bool fromHistory, const QString& idList)
     }
     return execute("CDBSelect::UpdateOrder_detail_undo", __LINE__, sql::servingUndo(fromHistory, ids));
 }
+
+bool CDBSelect::InsertPrintTask(const QString& document, QString* driverText)
+{
+    if (!Connect()) {
+        if (driverText) *driverText = QStringLiteral("no connection");
+        return false;
+    }
+    try {
+        Statement st(*m_connection);
+        st.bindText(1, document);
+        st.execute(QStringLiteral("INSERT INTO print_task (data) VALUES (?)"));
+        return true;
+    } catch (const qv::odbc::Error& e) {
+        if (driverText) *driverText = e.text();
+        reportFailure("CDBSelect::InsertPrintTask", __LINE__, e.text(), e.sqlState());
+    } catch (...) {
+        reportOther("CDBSelect::InsertPrintTask", __LINE__);
+    }
+    return false;
+}

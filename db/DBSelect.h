@@ -60,6 +60,10 @@ public:
                                       bool late);
     bool UpdateOrder_detail_undo(bool fromHistory, const QString& idList);
 
+    // Serving tickets for the print service: one print_task row holding the whole document,
+    // bound as a parameter. On failure *driverText (when given) gets the driver's message.
+    bool InsertPrintTask(const QString& document, QString* driverText = nullptr);
+
 private:
     using RowHandler = std::function<void(qv::odbc::RowReader&)>;
     using Binder = std::function<void(qv::odbc::Statement&)>;
