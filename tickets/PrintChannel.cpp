@@ -149,6 +149,7 @@ bool writeRow(const JsonValue& document, bool last)
 }  // namespace
 
 void SetPrintChannelOptions(PrintChannelOptions o) { options() = std::move(o); }
+PrintChannelOptions CurrentPrintChannelOptions() { return options(); }
 
 namespace qv::tickets {
 

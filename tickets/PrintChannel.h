@@ -38,6 +38,7 @@ struct PrintChannelOptions {
 
 // Takes effect at the next PrintInit.
 void SetPrintChannelOptions(PrintChannelOptions options);
+PrintChannelOptions CurrentPrintChannelOptions();
 
 // Prepares the channel for the chosen printers (the settings list PrinterListChecked):
 // reads every printer from the database, the print folder, LOCAL_PRINT and the server

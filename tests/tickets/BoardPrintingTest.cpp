@@ -3,6 +3,7 @@
 #include "board/QuorvelDlgSession.h"
 #include "tickets/PrintChannel.h"
 
+#include "StatusPeer.h"
 #include "TicketsTestSupport.h"
 #include "tests/serving_window/ServingWindowFixture.h"
 
@@ -36,7 +37,7 @@ protected:
         rig.settings[QStringLiteral("PrintListCount")] = QStringLiteral("2");
         rig.configureEnvironment = [this](BoardEnvironment& env) {
             wireBoardPrinting(env);  // as the program does
-            PrintChannelOptions o;
+            PrintChannelOptions o = CurrentPrintChannelOptions();  // its message sink kept
             o.serverAddress = QStringLiteral("127.0.0.1");
             o.printFolder = printFolder.path();
             o.localPrint = 1;
@@ -156,6 +157,35 @@ TEST_F(BoardPrinting, WithoutServingPrintNoWorkerRuns)
     EXPECT_EQ(readyQty(1001), QStringLiteral("1.000000"));
     rig.close();
     EXPECT_EQ(pfFiles(), 0);
+}
+
+TEST_F(BoardPrinting, PrinterProblemsAreShownByTheWindowThread)
+{
+    // Row mode: the status exchange after the ticket's last printer reaches our peer, and its
+    // reply becomes the program's message box, shown on the window's thread.
+    QByteArray reply;
+    for (QChar c : QStringLiteral("KITCHEN-58,4;")) reply.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    StatusPeer peer(reply);
+    auto wire = rig.configureEnvironment;
+    rig.configureEnvironment = [&, wire](BoardEnvironment& env) {
+        wire(env);
+        PrintChannelOptions o = CurrentPrintChannelOptions();
+        o.serverAddress = QStringLiteral("localhost");
+        o.localPrint = 0;
+        o.statusPort = peer.port();
+        SetPrintChannelOptions(o);
+    };
+    posdata::dish(7, QStringLiteral("宫保鸡丁"), QString());
+    posdata::order(101, QStringLiteral("A1"));
+    posdata::line(1001, 101, 7, 1);
+    openAndRefresh();
+    clickDish(0);
+    clickId(ids::kCompleteTables);
+    const QString expected = QStringLiteral("KITCHEN-58缺纸\n");
+    for (int i = 0; i < 3000 && !rig.messages.contains(expected); ++i) QTest::qWait(10);
+    EXPECT_EQ(rig.messages, QStringList{expected});
+    EXPECT_EQ(peer.connections(), 1);
+    EXPECT_EQ(TestPosDb::instance().scalar(QStringLiteral("SELECT COUNT(*) FROM print_task")), QStringLiteral("2"));
 }
 
 }  // namespace
