@@ -9,6 +9,7 @@
 #include "tickets/PrintStatus.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -229,10 +230,9 @@ QString getNextFileName(const QString& serialText)
                                    .arg(now.msec());
         const QFileInfo prefixInfo(prefix);
         int largest = 0;
-        const QStringList existing = QDir(prefixInfo.absolutePath())
-                                         .entryList({prefixInfo.fileName() + QStringLiteral("*.pf")}, QDir::Files);
-        for (const QString& file : existing) {
-            const QString title = QFileInfo(file).completeBaseName();
+        QDirIterator existing(prefixInfo.absolutePath(), {prefixInfo.fileName() + QStringLiteral("*.pf")}, QDir::Files);
+        while (existing.hasNext()) {
+            const QString title = existing.nextFileInfo().completeBaseName();
             largest = std::max(largest, qv::ToInt(QStringView(title).mid(title.lastIndexOf(QLatin1Char('_')) + 1)));
         }
         return prefix + QString::number(largest + 1) + QStringLiteral(".pf");
