@@ -45,8 +45,8 @@ bool serveOnce(CDBSelect& dbs, int round, int station, const QString& windowStar
     const OrderDetailInfo& line = lines.front();
     if (!line.end_time.isEmpty())
         return false;  // finished meanwhile: nothing to serve
-    const float read = static_cast<float>(qv::db::textToDouble(line.ready_qty));
-    const float unserved = static_cast<float>(qv::db::textToDouble(line.quantity)) - read;
+    const float read = static_cast<float>(qv::db::textToDouble(line.ready_qty.text()));
+    const float unserved = static_cast<float>(qv::db::textToDouble(line.quantity.text())) - read;
     completed = servesTheRest(station, round) || unserved <= 1.0f;
     const float amount = completed ? unserved : 1.0f;
     served = amount;
@@ -80,7 +80,7 @@ TEST_F(ServingRaceTest, TwoStationsOnOneLineNeitherLoseNorDoubleAServing)
             sync.arrive_and_wait();
             if (read) {
                 const OrderDetailInfo& line = lines.front();
-                const float readQty = static_cast<float>(qv::db::textToDouble(line.ready_qty));
+                const float readQty = static_cast<float>(qv::db::textToDouble(line.ready_qty.text()));
                 const float unserved = static_cast<float>(kQuantity) - readQty;
                 o.completed = servesTheRest(s, r) || unserved <= 1.0f;
                 o.served = o.completed ? unserved : 1.0f;
