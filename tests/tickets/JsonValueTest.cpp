@@ -67,11 +67,7 @@ TEST(JsonValueTest, ScalarTexts)
         {"array of an empty object",
          [](JsonValue& v) {
              v.MakeArray();
-             JsonValue o;
-             o["x"];  // becomes an object
              JsonValue empty;
-             empty.Assign(o);
-             empty.Reset();
              empty["k"].SetUndefined();  // an object whose only member is left out
              v.Append(empty);
          },

@@ -15,8 +15,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,17 +111,16 @@ TEST_F(StationPrinting, ServedDishReachesThePrintFolderAsItsDocument)
     pos.write("[General]\nPrintDir=" + printFolder.toUtf8() + "\n");
     pos.close();
 
-    // 2. An X server of its own.
-    int display = 0;
-    for (int candidate = 100 + getpid() % 700; candidate < 1000 && !display; candidate += 7)
-        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(candidate))) display = candidate;
-    ASSERT_NE(display, 0);
+    // 2. An X server of its own; it picks a free display and names it on its output.
     xvfb = std::make_unique<QProcess>();
-    xvfb->start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
-                                         QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    xvfb->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                         QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
+                                         QStringLiteral("tcp")});
     ASSERT_TRUE(xvfb->waitForStarted(10000)) << "Xvfb is part of scripts/packages.txt";
-    for (int i = 0; i < 300 && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)); ++i) QThread::msleep(20);
-    ASSERT_TRUE(QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)));
+    QByteArray displayText;
+    while (!displayText.contains('\n') && xvfb->waitForReadyRead(30000)) displayText += xvfb->readAllStandardOutput();
+    const int display = displayText.trimmed().toInt();
+    ASSERT_TRUE(displayText.contains('\n')) << "Xvfb named no display";
 
     QProcessEnvironment env = sys;  // ODBCINI and ODBCSYSINI: the private database
     env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
