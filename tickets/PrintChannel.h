@@ -64,7 +64,7 @@ namespace qv::tickets {
 
 struct PrintChannelState {
     std::deque<PrinterInfo> printers;
-    QString printFolder;    // ends in the folder separator
+    QString printFolder;  // ends in the folder separator
     QString serverAddress;  // SERVER of the data source
     bool fileMode = false;
     int localPrint = 0;

@@ -59,18 +59,21 @@ void BM_TicketsToPfFiles(benchmark::State& state)
     const bool consumed = state.range(0) != 0;
     int taken = 0;
     for (auto _ : state) {
-        if (!SendServingTicket(printer, boardTicket(i++), true)) state.SkipWithError("no .pf file written");
+        if (!SendServingTicket(printer, boardTicket(i++), true))
+            state.SkipWithError("no .pf file written");
         if (consumed && i % 50 == 0) {
             // The print service takes the files as they come (outside the measured time).
             state.PauseTiming();
             QDir print(folder.path());
-            for (const QString& name : print.entryList({QStringLiteral("*.pf")}, QDir::Files)) taken += print.remove(name);
+            for (const QString& name : print.entryList({QStringLiteral("*.pf")}, QDir::Files))
+                taken += print.remove(name);
             state.ResumeTiming();
         }
     }
     state.counters["taken"] = taken;
     state.SetItemsProcessed(state.iterations());
-    state.counters["documents/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["documents/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["left"] = static_cast<double>(QDir(folder.path()).entryList({QStringLiteral("*.pf")}).size());
 }
 // Arg 1: a print service takes the files as they come (every 50 documents); arg 0: nobody
@@ -91,7 +94,8 @@ void BM_TicketsToPrintTaskRows(benchmark::State& state)
     const PrinterInfo printer = PrinterList().front();
     int i = 0;
     for (auto _ : state) {
-        if (!SendServingTicket(printer, boardTicket(i++), true)) state.SkipWithError("no row inserted");
+        if (!SendServingTicket(printer, boardTicket(i++), true))
+            state.SkipWithError("no row inserted");
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["rows/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -17,9 +17,11 @@ namespace ids = board::ids;
 QString readPf(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<unreadable>");
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("<unreadable>");
     const QByteArray b = f.readAll();
-    if (!b.startsWith("\xFF\xFE")) return QStringLiteral("<no byte-order mark>");
+    if (!b.startsWith("\xFF\xFE"))
+        return QStringLiteral("<no byte-order mark>");
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(b.constData() + 2), (b.size() - 2) / 2);
 }
 
@@ -29,9 +31,9 @@ protected:
     {
         ServingWindow::SetUp();
         ASSERT_TRUE(printFolder.isValid());
-        ASSERT_TRUE(TestPosDb::instance().exec(QStringLiteral(
-            "INSERT INTO print_devices VALUES (1, 'Pass', 2, 80, 0, 0, 0, 0, 0, 0, 'PASS-80', 0),"
-            "(2, 'Kitchen', 2, 58, 0, 0, 0, 0, 0, 0, 'KITCHEN-58', 0)")));
+        ASSERT_TRUE(TestPosDb::instance().exec(
+            QStringLiteral("INSERT INTO print_devices VALUES (1, 'Pass', 2, 80, 0, 0, 0, 0, 0, 0, 'PASS-80', 0),"
+                           "(2, 'Kitchen', 2, 58, 0, 0, 0, 0, 0, 0, 'KITCHEN-58', 0)")));
         rig.settings[QStringLiteral("PrinterListChecked0")] = QStringLiteral("1");
         rig.settings[QStringLiteral("PrinterListChecked1")] = QStringLiteral("2");
         rig.settings[QStringLiteral("PrintListCount")] = QStringLiteral("2");
@@ -53,13 +55,15 @@ protected:
     {
         std::lock_guard lock(mutex);
         QStringList out;
-        for (const QString& p : paths) out << readPf(p);
+        for (const QString& p : paths)
+            out << readPf(p);
         return out;
     }
     int pfFiles() const { return QDir(printFolder.path()).entryList({QStringLiteral("*.pf")}, QDir::Files).size(); }
     bool waitForFiles(int n)
     {
-        for (int i = 0; i < 3000 && pfFiles() < n; ++i) QTest::qWait(10);
+        for (int i = 0; i < 3000 && pfFiles() < n; ++i)
+            QTest::qWait(10);
         return pfFiles() == n;
     }
     // "printer:print_id,print_id" of each document.
@@ -69,7 +73,8 @@ protected:
         for (const QString& d : documents()) {
             const int p = d.indexOf(QStringLiteral("\"printer\":\"")) + 11;
             QStringList ids;
-            for (int at = d.indexOf(QStringLiteral("\"print_id\":")); at >= 0; at = d.indexOf(QStringLiteral("\"print_id\":"), at + 1))
+            for (int at = d.indexOf(QStringLiteral("\"print_id\":")); at >= 0;
+                 at = d.indexOf(QStringLiteral("\"print_id\":"), at + 1))
                 ids << d.mid(at + 11).section(QLatin1Char(','), 0, 0);
             out << d.mid(p, d.indexOf(QLatin1Char('"'), p) - p) + QLatin1Char(':') + ids.join(QLatin1Char(','));
         }
@@ -164,7 +169,8 @@ TEST_F(BoardPrinting, PrinterProblemsAreShownByTheWindowThread)
     // Row mode: the status exchange after the ticket's last printer reaches our peer, and its
     // reply becomes the program's message box, shown on the window's thread.
     QByteArray reply;
-    for (QChar c : QStringLiteral("KITCHEN-58,4;")) reply.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    for (QChar c : QStringLiteral("KITCHEN-58,4;"))
+        reply.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
     StatusPeer peer(reply);
     auto wire = rig.configureEnvironment;
     rig.configureEnvironment = [&, wire](BoardEnvironment& env) {
@@ -182,7 +188,8 @@ TEST_F(BoardPrinting, PrinterProblemsAreShownByTheWindowThread)
     clickDish(0);
     clickId(ids::kCompleteTables);
     const QString expected = QStringLiteral("KITCHEN-58缺纸\n");
-    for (int i = 0; i < 3000 && !rig.messages.contains(expected); ++i) QTest::qWait(10);
+    for (int i = 0; i < 3000 && !rig.messages.contains(expected); ++i)
+        QTest::qWait(10);
     EXPECT_EQ(rig.messages, QStringList{expected});
     EXPECT_EQ(peer.connections(), 1);
     EXPECT_EQ(TestPosDb::instance().scalar(QStringLiteral("SELECT COUNT(*) FROM print_task")), QStringLiteral("2"));

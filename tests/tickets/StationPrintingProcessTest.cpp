@@ -36,9 +36,11 @@ QString run(const QString& program, const QStringList& args, const QProcessEnvir
 QString readPf(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<unreadable>");
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("<unreadable>");
     const QByteArray b = f.readAll();
-    if (!b.startsWith("\xFF\xFE")) return QStringLiteral("<no byte-order mark>");
+    if (!b.startsWith("\xFF\xFE"))
+        return QStringLiteral("<no byte-order mark>");
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(b.constData() + 2), (b.size() - 2) / 2);
 }
 
@@ -65,11 +67,13 @@ protected:
         if (HasFailure()) {
             // What the station saw, for the failure report.
             QFile trace(dir.filePath(QStringLiteral("station/logs/trace.log")));
-            if (trace.open(QIODevice::ReadOnly)) std::cout << trace.readAll().right(6000).toStdString() << "\n";
+            if (trace.open(QIODevice::ReadOnly))
+                std::cout << trace.readAll().right(6000).toStdString() << "\n";
             const QDir logs(dir.filePath(QStringLiteral("station/logs")));
             for (const QString& name : logs.entryList({QStringLiteral("log_*.txt")})) {
                 QFile daily(logs.filePath(name));
-                if (daily.open(QIODevice::ReadOnly)) std::cout << daily.readAll().right(3000).toStdString() << "\n";
+                if (daily.open(QIODevice::ReadOnly))
+                    std::cout << daily.readAll().right(3000).toStdString() << "\n";
             }
         }
         if (station && station->state() != QProcess::NotRunning) {
@@ -93,15 +97,16 @@ TEST_F(StationPrinting, ServedDishReachesThePrintFolderAsItsDocument)
     const QString folder = dir.filePath(QStringLiteral("station"));
     const QProcessEnvironment sys = QProcessEnvironment::systemEnvironment();
     QProcess install;
-    install.start(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(QV_BINARY_DIR),
-                                            QStringLiteral("--prefix"), folder});
+    install.start(QStringLiteral("cmake"),
+                  {QStringLiteral("--install"), QStringLiteral(QV_BINARY_DIR), QStringLiteral("--prefix"), folder});
     ASSERT_TRUE(install.waitForFinished(120000));
     ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
     ASSERT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("Quorvel"))));
     QFile ini(QDir(folder).filePath(QStringLiteral("SetSystem.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[SETING]\nLanguage=1\nTimeOut=30\nRefreshTime=10\nPrintCount=1\nServingPrint=1\nDetailTime=24\n"
-              "FullScreen=0\nCXSCREEN=1366\nCYSCREEN=768\nDishListCount=3\nDishListChecked0=0\nDishListChecked1=1\nDishListChecked2=2\nClassListChecked=0\nClassListCount=1\n"
+              "FullScreen=0\nCXSCREEN=1366\nCYSCREEN=768\nDishListCount=3\nDishListChecked0=0\nDishListChecked1="
+              "1\nDishListChecked2=2\nClassListChecked=0\nClassListCount=1\n"
               "PrinterListChecked0=1\nPrintListCount=1\n");
     ini.close();
     const QString printFolder = dir.filePath(QStringLiteral("print"));
@@ -113,12 +118,13 @@ TEST_F(StationPrinting, ServedDishReachesThePrintFolderAsItsDocument)
 
     // 2. An X server of its own; it picks a free display and names it on its output.
     xvfb = std::make_unique<QProcess>();
-    xvfb->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                         QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
-                                         QStringLiteral("tcp")});
+    xvfb->start(QStringLiteral("Xvfb"),
+                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                 QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     ASSERT_TRUE(xvfb->waitForStarted(10000)) << "Xvfb is part of scripts/packages.txt";
     QByteArray displayText;
-    while (!displayText.contains('\n') && xvfb->waitForReadyRead(30000)) displayText += xvfb->readAllStandardOutput();
+    while (!displayText.contains('\n') && xvfb->waitForReadyRead(30000))
+        displayText += xvfb->readAllStandardOutput();
     const int display = displayText.trimmed().toInt();
     ASSERT_TRUE(displayText.contains('\n')) << "Xvfb named no display";
 
@@ -139,8 +145,9 @@ TEST_F(StationPrinting, ServedDishReachesThePrintFolderAsItsDocument)
                                 QStringLiteral("--name"), QStringLiteral("Version")},
                                env);
     ASSERT_FALSE(window.isEmpty()) << station->readAllStandardError().toStdString();
-    const QString geometry = run(QStringLiteral("xdotool"),
-                                 {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window.section('\n', 0, 0)}, env);
+    const QString geometry =
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window.section('\n', 0, 0)}, env);
     const int W = geometry.section(QStringLiteral("WIDTH="), 1).section('\n', 0, 0).toInt();
     const int H = geometry.section(QStringLiteral("HEIGHT="), 1).section('\n', 0, 0).toInt();
     ASSERT_GT(W, 0) << geometry.toStdString();
@@ -148,8 +155,9 @@ TEST_F(StationPrinting, ServedDishReachesThePrintFolderAsItsDocument)
     // 4. Once the first rebuild has shown the dish (selected, with its table line), the
     // operator serves it with Enter.
     auto click = [&](const QRect& r) {
-        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(r.center().x()),
-                                        QString::number(r.center().y()), QStringLiteral("click"), QStringLiteral("1")},
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(r.center().x()),
+             QString::number(r.center().y()), QStringLiteral("click"), QStringLiteral("1")},
             env);
     };
     const QString trace = QDir(folder).filePath(QStringLiteral("logs/trace.log"));
@@ -157,10 +165,12 @@ TEST_F(StationPrinting, ServedDishReachesThePrintFolderAsItsDocument)
         QFile f(trace);
         return f.open(QIODevice::ReadOnly) && f.readAll().contains("DishesListAddAllItem end");
     };
-    for (int i = 0; i < 600 && !rebuilt(); ++i) QThread::msleep(50);
+    for (int i = 0; i < 600 && !rebuilt(); ++i)
+        QThread::msleep(50);
     ASSERT_TRUE(rebuilt()) << "no rebuild in " << trace.toStdString();
     // There is no window manager: give the board the keyboard, as a click on it would.
-    run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.section('\n', 0, 0)}, env);
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.section('\n', 0, 0)}, env);
     run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}, env);
 
     // 5. The row is served and the ticket arrives as a complete .pf file.
@@ -178,11 +188,12 @@ TEST_F(StationPrinting, ServedDishReachesThePrintFolderAsItsDocument)
     const QString document = readPf(QDir(printFolder).filePath(files[0]));
     const QString time = document.section(QStringLiteral("\"time\":\""), 1).left(16);
     EXPECT_TRUE(QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd HH:mm")).isValid()) << document.toStdString();
-    EXPECT_EQ(document, QStringLiteral(R"({"template":"send_order","printer_type":2,"paper_width":80,"printer":"PASS-80",)"
-                                       R"("head":"上菜信息","serial":101,"tbl_name":"A1","emp_name":"Lin","chk_num":5001,)"
-                                       R"("gst_num":2,"time":"%1","items":[{"name":"宫保鸡丁","name2":"Kung Pao",)"
-                                       R"("unit":"份","num":2.00,"print_id":1001,"id":7,"price":38,"total":77}]})")
-                            .arg(time));
+    EXPECT_EQ(document,
+              QStringLiteral(R"({"template":"send_order","printer_type":2,"paper_width":80,"printer":"PASS-80",)"
+                             R"("head":"上菜信息","serial":101,"tbl_name":"A1","emp_name":"Lin","chk_num":5001,)"
+                             R"("gst_num":2,"time":"%1","items":[{"name":"宫保鸡丁","name2":"Kung Pao",)"
+                             R"("unit":"份","num":2.00,"print_id":1001,"id":7,"price":38,"total":77}]})")
+                  .arg(time));
 
     // 6. The Close button ends the program normally.
     click(board::layout::FixedControlRect(board::ids::kClose, W, H, false));
