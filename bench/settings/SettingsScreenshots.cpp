@@ -58,17 +58,19 @@ int main(int argc, char** argv)
     for (const QString& file : QDir(station + QStringLiteral("/Languages")).entryList(QDir::Files))
         QFile::copy(station + QStringLiteral("/Languages/") + file, QStringLiteral("Languages/") + file);
     qv::platform::setProgramFolderOverride(station);
-    writeFile(QStringLiteral("SetSystem.ini"),
-              "[SETING]\nLanguage=1\nTimeOut=20\nRefreshTime=10\nPrintCount=1\nServingPrint=1\nDetailTime=24\nFullScreen=0\n"
-              "CXSCREEN=1366\nCYSCREEN=768\nDishListCount=2\nDishListChecked0=0\nDishListChecked1=2\n"
-              "ClassListChecked=1-2\nClassListCount=2\nPrintListCount=1\nPrinterListChecked0=1\n");
-
     bool ok = true;
     struct Language {
-        const char* file;  // "" : the built-in texts
+        const char* file;
         const char* tag;
+        char number;  // the Language value that chooses it
     };
-    for (const Language& language : {Language{"English", "en"}, Language{"简体中文", "zh-hans"}, Language{"繁體中文", "zh-hant"}}) {
+    for (const Language& language :
+         {Language{"English", "en", '0'}, Language{"简体中文", "zh-hans", '1'}, Language{"繁體中文", "zh-hant", '2'}}) {
+        writeFile(QStringLiteral("SetSystem.ini"),
+                  QByteArray("[SETING]\nLanguage=") + language.number +
+                      "\nTimeOut=20\nRefreshTime=10\nPrintCount=1\nServingPrint=1\nDetailTime=24\nFullScreen=0\n"
+                      "CXSCREEN=1366\nCYSCREEN=768\nDishListCount=2\nDishListChecked0=0\nDishListChecked1=2\n"
+                      "ClassListChecked=1-2\nClassListCount=2\nPrintListCount=1\nPrinterListChecked0=1\n");
         LanguageTable() = CLanguageTable();
         LanguageTable().LoadLanguage(QString::fromUtf8(language.file));
         for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080)}) {
