@@ -3,6 +3,7 @@
 #include "app/TextNumbers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 // Values stay the file's bytes; no wide-character build of the parser is needed.
 #define SI_NO_CONVERSION
@@ -13,13 +14,23 @@
 namespace {
 constexpr int kValueBufferBytes = 512;
 
+// Something at the path that is not a file (a folder, a device) reads as a missing file:
+// the parser would otherwise take the size the system reports for it at face value.
+bool isReadableAsFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return !info.exists() || info.isFile();
+}
+
 // Values are kept as the file's bytes (UTF-8 in our files); the store never converts them.
 void loadRaw(CSimpleIniA& ini, const QString& path)
 {
     ini.SetUnicode(false);
     ini.SetMultiKey(true);  // a repeated key reads as its first value
     ini.SetSpaces(false);   // "key=value", as the station's other tools write it
-    ini.LoadFile(QFile::encodeName(path).constData());
+    const QFileInfo info(path);
+    if (info.exists() && info.isFile())
+        ini.LoadFile(QFile::encodeName(path).constData());
 }
 }  // namespace
 
@@ -86,6 +97,8 @@ int IniProfile::readInt(const QString& section, const QString& key, int defaultV
 
 bool IniProfile::writeString(const QString& section, const QString& key, const QString& value) const
 {
+    if (!isReadableAsFile(m_path))
+        return false;
     CSimpleIniA ini;
     loadRaw(ini, m_path);
     const QByteArray s = section.toUtf8();

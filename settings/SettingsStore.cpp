@@ -291,3 +291,8 @@ int ReadConfigLocalPrint()
 {
     return IniProfile(ConfigIniPath()).readInt(kPos, QStringLiteral("LOCAL_PRINT"), 0);
 }
+
+bool ReadConfigFastRefresh()
+{
+    return IniProfile(ConfigIniPath()).readInt(kPos, QStringLiteral("FAST_REFRESH"), 0) == 1;
+}

@@ -68,6 +68,9 @@ struct ConfigFontSizes {
 };
 ConfigFontSizes ReadConfigFontSizes();
 int ReadConfigLocalPrint();
+// [POS] FAST_REFRESH: 1 makes the board probe the open lines every second and rebuild as soon
+// as they change; missing or anything else keeps the plain refresh period.
+bool ReadConfigFastRefresh();
 
 // Paths in use (working folder).
 QString SetSystemIniPath();

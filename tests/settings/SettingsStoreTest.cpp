@@ -9,6 +9,13 @@
 #include <QRandomGenerator>
 
 namespace {
+// The bytes of a literal that holds NULs, without the terminating one.
+template <size_t N>
+QByteArray literalBytes(const char (&text)[N])
+{
+    return QByteArray(text, static_cast<qsizetype>(N - 1));
+}
+
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -317,7 +324,7 @@ TEST_F(SettingsStoreTest, DamagedSettingsFilesFallBackToDefaults)
         {"binary", random},
         {"truncated", QByteArray("[SETING]\nRefreshTime=2")},
         {"zeros", QByteArray(1000, '\0')},
-        {"UTF-16", QByteArray("\xFF\xFE[\0S\0E\0T\0I\0N\0G\0]\0", 22)},
+        {"UTF-16", literalBytes("\xFF\xFE[\0S\0E\0T\0I\0N\0G\0]\0")},
         {"huge counts", QByteArray("[SETING]\nDishListCount=2000000000\nPrintListCount=99999999999\n")},
     };
     for (const Case& c : cases) {
@@ -353,6 +360,25 @@ TEST_F(SettingsStoreTest, ConfigReadersDefaultsAndValues)
     EXPECT_EQ(f.desk_button_textsize, 0);  // present but not a number
     EXPECT_EQ(f.table_dish_button_textsize, 15);
     EXPECT_EQ(ReadConfigLocalPrint(), 1);
+}
+
+TEST_F(SettingsStoreTest, FastRefreshOnlyWithOne)
+{
+    EXPECT_FALSE(ReadConfigFastRefresh());  // no config.ini at all
+    struct Case {
+        const char* config;
+        bool on;
+    };
+    const Case cases[] = {
+        {"[POS]\nLOCAL_PRINT=0\n", false},  {"[POS]\nFAST_REFRESH=0\n", false},
+        {"[POS]\nFAST_REFRESH=1\n", true},  {"[pos]\nfast_refresh=1\n", true},
+        {"[POS]\nFAST_REFRESH=yes\n", false}, {"[POS]\nFAST_REFRESH=2\n", false},
+        {"[FONT]\nFAST_REFRESH=1\n", false},
+    };
+    for (const Case& c : cases) {
+        m_folder.write(QStringLiteral("config.ini"), c.config);
+        EXPECT_EQ(ReadConfigFastRefresh(), c.on) << c.config;
+    }
 }
 
 TEST_F(SettingsStoreTest, DishAttributeFileByLanguage)
@@ -405,7 +431,7 @@ TEST_F(SettingsStoreTest, DishAttributeBadFilesGiveFewOrNoEntries)
         {"empty", QByteArray(), 0},
         {"no num", QByteArray("[AttributeEntry]\nAttribute0=A\n"), 0},
         {"negative num", QByteArray("[AttributeEntry]\nnum=-4\n"), 0},
-        {"binary", QByteArray("\x00\xFF\x13[Attr\x00ibuteEntry]\nnum=3", 30), 0},
+        {"binary", literalBytes("\x00\xFF\x13[Attr\x00ibuteEntry]\nnum=3"), 0},
         {"huge num", QByteArray("[AttributeEntry]\nnum=2147483647\n"), 10000},
     };
     for (const Case& c : cases) {
