@@ -13,7 +13,8 @@ namespace {
 std::deque<int> entries(int n)
 {
     std::deque<int> ids;
-    for (int i = 0; i < n; ++i) ids.push_back(100000 + i);
+    for (int i = 0; i < n; ++i)
+        ids.push_back(100000 + i);
     return ids;
 }
 

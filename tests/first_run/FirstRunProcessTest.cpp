@@ -28,8 +28,9 @@ public:
     {
         m_server.setProgram(QStringLiteral("Xvfb"));
         // The server picks a free display and writes its number to our pipe.
-        m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                               QStringLiteral("2560x1440x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                               QStringLiteral("0"), QStringLiteral("2560x1440x24"), QStringLiteral("-nolisten"),
+                               QStringLiteral("tcp")});
         m_server.start();
         if (!m_server.waitForStarted(10000))
             return false;
@@ -66,8 +67,10 @@ protected:
         // A station folder: the delivered pictures, sounds and texts, no settings yet.
         const QDir station(kStation);
         for (const char* entry : {"1366x768", "1920x1080", "Icon", "media", "Languages", "log4cplus.properties"})
-            ASSERT_TRUE(QFile::link(station.filePath(QString::fromLatin1(entry)), m_folder.file(QString::fromLatin1(entry))));
-        ASSERT_TRUE(QFile::copy(station.filePath(QStringLiteral("config.ini")), m_folder.file(QStringLiteral("config.ini"))));
+            ASSERT_TRUE(
+                QFile::link(station.filePath(QString::fromLatin1(entry)), m_folder.file(QString::fromLatin1(entry))));
+        ASSERT_TRUE(
+            QFile::copy(station.filePath(QStringLiteral("config.ini")), m_folder.file(QStringLiteral("config.ini"))));
         ASSERT_TRUE(QDir(m_folder.path()).mkpath(QStringLiteral("logs")));
         ASSERT_TRUE(QDir(m_folder.path()).mkpath(QStringLiteral("tmp")));
         ASSERT_TRUE(m_x.start());
@@ -208,8 +211,9 @@ TEST_F(FirstRunTest, FirstRunDialogSavesTheScreenSizeTheBoardThenUses)
     EXPECT_TRUE(visibleWindow(kBoard).isEmpty()) << windowNames().toStdString();  // no board yet
     // The time-out edit has the focus: type 45; Tab on to the resolution list, pick the
     // second item, and Enter for OK.
-    keys(first, {QStringLiteral("ctrl+a"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("Tab"), QStringLiteral("Tab"),
-                 QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Return")});
+    keys(first, {QStringLiteral("ctrl+a"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("Tab"),
+                 QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                 QStringLiteral("Down"), QStringLiteral("Return")});
 
     // The board follows, at the 1920 × 1080 layout just saved, without a restart notice.
     const QString board = waitForWindow(kBoard);
