@@ -261,6 +261,7 @@ void CTableDlg::Showtables()
         m_listServed->hide();
         m_listUnserved->hide();
         m_strSearch = m_editSearch->text();
+        QV_INFO("TableDlg", "Showtables " << (m_strSearch.isEmpty() ? QStringLiteral("floor 0") : m_strSearch));
         if (m_pStaticTable) {
             if (!m_strSearch.isEmpty()) m_pStaticTable->ShowTableByTableIdOrTableName(m_strSearch);
             else m_pStaticTable->FloorSwitch(0);
@@ -288,6 +289,8 @@ long CTableDlg::OnShowServingEvent(quintptr tableId, qintptr)
         RestorePrintButton();
         ShowServingInfo(static_cast<int>(tableId));
         m_nCurrentTableId = static_cast<int>(tableId);
+        QV_INFO("TableDlg", "table " << m_nCurrentTableId << ": served " << m_listServed->GetItemCount()
+                                     << ", unserved " << m_listUnserved->GetItemCount());
         focusSearch();
     });
     return 0;
@@ -429,6 +432,7 @@ void CTableDlg::OnBnClickedButtonUndo()
         for (int row : m_listServed->GetSelectedRows()) ids.push_back(m_listServed->GetItemData(row));
         // Each line goes back in the table it came from: an order can have lines in both.
         const std::vector<UndoBatch> batches = UndoBatches(ids, m_d_TableOrderDetail);
+        QV_INFO("TableDlg", "undo: " << ids.size() << " selected served rows");
         if (batches.empty()) return;
         CDBSelect db;
         for (const UndoBatch& batch : batches) {
