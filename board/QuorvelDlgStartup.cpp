@@ -45,15 +45,16 @@ namespace {
 const char* const kModule = "QuorvelDlg";
 
 // The process clock of the scanner rule: milliseconds since the program started, monotonic.
-qint64 processMilliseconds()
-{
-    static QElapsedTimer started = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return started.elapsed();
-}
+// It starts while the program loads, not at its first reading: the first reading comes with the first key or search change, and a
+// clock that only started then read 0 there, which made the first Enter look like the end of
+// a barcode scanner's burst.
+const QElapsedTimer g_processClock = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+}();
+
+qint64 processMilliseconds() { return g_processClock.elapsed(); }
 
 board::ScreenInfo primaryScreenInfo(const QWidget* w)
 {
@@ -148,7 +149,7 @@ CQuorvelDlg::CQuorvelDlg(BoardEnvironment environment, QWidget* parent)
     m_getText = [](unsigned id) { return GetText(static_cast<int>(id)); };
     m_messageBox = [](const QString& text, bool okCancel) { return okCancel ? ShowMsgBoxOkCancel(text) : ShowMsgBoxOk(text); };
 
-    for (int id = 1; id <= 3; ++id) {
+    for (int id = 1; id <= kChangeProbeTimer; ++id) {
         auto* timer = new QTimer(this);
         timer->setObjectName(QStringLiteral("timer%1").arg(id));
         connect(timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
@@ -183,7 +184,7 @@ QString CQuorvelDlg::skinFolder() const
 
 QTimer* CQuorvelDlg::boardTimer(int id) const
 {
-    return id >= 1 && id <= 3 ? m_timers[static_cast<size_t>(id)] : nullptr;
+    return id >= 1 && id <= kChangeProbeTimer ? m_timers[static_cast<size_t>(id)] : nullptr;
 }
 
 CRoundButton2* CQuorvelDlg::dishButton(int slot) const
@@ -246,6 +247,7 @@ bool CQuorvelDlg::OnInitDialog()
 
 void CQuorvelDlg::readFontSizes()
 {
+    m_bFastRefresh = ReadConfigFastRefresh();
     const ConfigFontSizes sizes = ReadConfigFontSizes();
     m_fontSizes.operate = saneTextSize(sizes.operate_button_textsize);
     m_fontSizes.dish = saneTextSize(sizes.dish_button_textsize);
@@ -261,13 +263,14 @@ void CQuorvelDlg::loadSettings()
     m_d_DishAttributeEntry.clear();
     LoadDishAttributeEntries(m_d_DishAttributeEntry, LanguageTable().languageName());
     m_strLanguageName = LanguageTable().languageName();
-    m_bShowItemName1 = m_bShowItemName2 = m_bShowQuantity = false;
+    m_bShowItemName1 = m_bShowItemName2 = m_bShowQuantity = m_bAnyDishAttribute = false;
     int position = 0;
     for (int index : m_SetingIniInfo.d_DishAttributeList) {
         QV_INFO(kModule, "nSubItem = " << position);
         QV_INFO(kModule, "m_SetingIniInfo.d_DishAttributeList[nSubItem] = " << index);
         ++position;
         if (index < 0 || index >= static_cast<int>(m_d_DishAttributeEntry.size())) continue;
+        m_bAnyDishAttribute = true;
         const QString& field = m_d_DishAttributeEntry[static_cast<size_t>(index)].sqlField;
         if (field == QLatin1String("quantity")) m_bShowQuantity = true;
         else if (field == QLatin1String("item_name1")) m_bShowItemName1 = true;
@@ -327,6 +330,10 @@ void CQuorvelDlg::checkDatabase()
     m_bDBConnected = 1;
     QV_INFO(kModule, "SetTimer - " << 1 << " (200) ");
     QV_INFO(kModule, "SetTimer - " << 2);
+    if (m_bFastRefresh) {
+        startBoardTimer(kChangeProbeTimer, 1000);
+        QV_INFO(kModule, "SetTimer - " << kChangeProbeTimer << " (1000) fast refresh");
+    }
 
     QV_INFO(kModule, "OnInitDialog 10 ");
     loadCatalogue(db);

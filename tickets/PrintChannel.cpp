@@ -142,7 +142,7 @@ bool writeRow(const JsonValue& document, bool last)
     } else {
         QV_ERROR(kModule, "WritePrintTask: no connection to the database");
     }
-    if (last && statusThread()) statusThread()->release();
+    if (stored && last && statusThread()) statusThread()->release();
     db.Close();
     return stored;
 }

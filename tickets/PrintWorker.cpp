@@ -65,4 +65,5 @@ void PrintWorker::run()
     if (m_ticketsLeft > 0)
         QV_ERROR(kModule, "print worker end: " << m_ticketsLeft.load() << " serving tickets not written");
     QV_INFO(kModule, "print worker end, written at close " << drained);
+    m_finished = true;
 }

@@ -39,6 +39,7 @@ public:
 
     int ticketsSent() const { return m_ticketsSent; }
     int ticketsLeft() const { return m_ticketsLeft; }  // queued tickets not written at the end
+    bool finished() const { return m_finished; }        // the thread has done its last work
 
 private:
     void run();
@@ -52,5 +53,6 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_ticketsSent{0};
     std::atomic<int> m_ticketsLeft{0};
+    std::atomic<bool> m_finished{false};
     std::thread m_thread;
 };

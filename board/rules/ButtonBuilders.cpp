@@ -142,7 +142,8 @@ void resetNoAttributeNotice() { g_noAttributeNotices.store(0); }
 void CreateOneDishImage(BoardState& state, const MenuItemInfo& dish, const SelectedById* carry)
 {
     QV_GUARD_VOID("CQuorvelDlg::CreateOneDishImage", [&] {
-        if (!state.m_bShowItemName1 && !state.m_bShowItemName2 && !state.m_bShowQuantity) {
+        if (!state.m_bShowItemName1 && !state.m_bShowItemName2 && !state.m_bShowQuantity &&
+            !state.m_bAnyDishAttribute) {
             if (g_noAttributeNotices.fetch_add(1) == 0 && state.m_messageBox)
                 state.m_messageBox(state.m_getText ? state.m_getText(209) : kNoAttributeText, false);
             return;
@@ -209,7 +210,7 @@ void CreateOneTakeOutImage(BoardState& state, const OrderDetailInfo& line)
 bool WaitingMinutes(const BoardState& state, const OrderDetailInfo& line, int& minutes)
 {
     return QV_GUARD("CQuorvelDlg::WaitingMinutes", false, [&] {
-        const QString text = line.order_time.trimmed();
+        const QString text = line.order_time.text().trimmed();
         QDateTime ordered = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!ordered.isValid())
             ordered = QDateTime::fromString(text, QStringLiteral("yyyy-M-d H:m:s"));

@@ -133,6 +133,7 @@ void BoardRig::writeFiles()
     writeText(QDir(m_dir.path()).filePath(QStringLiteral("SetSystem.ini")), ini);
 
     QString config = QStringLiteral("[POS]\nLANGUAGE=简体中文\nLOCAL_PRINT=1\n");
+    if (fastRefresh) config += QStringLiteral("FAST_REFRESH=1\n");
     if (!fonts.empty()) {
         config += QStringLiteral("[FONT]\n");
         for (const auto& [key, value] : fonts) config += key + QLatin1Char('=') + value + QLatin1Char('\n');
@@ -161,6 +162,7 @@ CQuorvelDlg& BoardRig::open(bool init)
     env.plainMessage = [this](const QString& text) { plainMessages << text; };
     env.showTableDialog = [this] { ++tableDialogRuns; };
     env.startDatabaseSettingsTool = [this] { ++settingsToolStarts; };
+    if (configureEnvironment) configureEnvironment(env);
     m_board = std::make_unique<CQuorvelDlg>(std::move(env));
     if (init) m_board->OnInitDialog();
     return *m_board;

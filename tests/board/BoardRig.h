@@ -31,6 +31,8 @@ public:
 
     // SetSystem.ini [SETING] keys (the defaults below are written unless replaced).
     std::map<QString, QString> settings;
+    // config.ini [POS] FAST_REFRESH=1 when set.
+    bool fastRefresh = false;
     // config.ini [FONT] keys; nothing written for an empty map.
     std::map<QString, QString> fonts;
     // Dish attribute entries (sql fields) of DishAttributeEntry.ini; all three switched on
@@ -52,6 +54,8 @@ public:
     std::shared_ptr<RecordingSound> sound = std::make_shared<RecordingSound>();
     int tableDialogRuns = 0;
     int settingsToolStarts = 0;  // OK on text 159
+    // Last changes to the board's environment before it is built (the print wiring, ...).
+    std::function<void(BoardEnvironment&)> configureEnvironment;
 
     // Writes the files and builds the board; start-up runs when init is true.
     CQuorvelDlg& open(bool init = true);
