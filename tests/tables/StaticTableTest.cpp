@@ -31,7 +31,8 @@ std::vector<int> ids(const std::vector<CRoundButton2*>& buttons, bool visibleOnl
 {
     std::vector<int> out;
     for (const CRoundButton2* b : buttons)
-        if (!visibleOnly || !b->isHidden()) out.push_back(b->objectName().toInt());
+        if (!visibleOnly || !b->isHidden())
+            out.push_back(b->objectName().toInt());
     return out;
 }
 }  // namespace
@@ -175,8 +176,8 @@ TEST_F(PickerTest, LongAmountShrinksToItsRoomAndShortLinesKeepTheirSize)
 {
     db().exec(QStringLiteral("INSERT INTO rvc_center VALUES (1, 'Hall', '', 0, 0)"));
     db().exec(QStringLiteral("INSERT INTO `tables` VALUES (1, 'A1', 12, 3, '', 1, 1, '', 0, 0, 0)"));
-    db().exec(QStringLiteral(
-        "INSERT INTO order_head VALUES (501, 1, 'A1', 1, NOW() - INTERVAL 5 MINUTE, 123456.78, 10, 'Ana', 1, '', NULL)"));
+    db().exec(QStringLiteral("INSERT INTO order_head VALUES (501, 1, 'A1', 1, NOW() - INTERVAL 5 MINUTE, 123456.78, "
+                             "10, 'Ana', 1, '', NULL)"));
     CStaticTable& panel = open();
     ASSERT_EQ(panel.tableButtons().size(), 1u);
     const ButtonTextLines& shown = panel.tableButtons()[0]->textLines();

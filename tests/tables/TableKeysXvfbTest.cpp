@@ -28,7 +28,8 @@ QString stationFolder()
 int traceCount(const QString& path, const char* text)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
     return static_cast<int>(f.readAll().count(text));
 }
 
@@ -38,7 +39,8 @@ bool waitFor(const std::function<bool()>& done, int ms = 15000)
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < ms) {
-        if (done()) return true;
+        if (done())
+            return true;
         QThread::msleep(50);
     }
     return done();
@@ -49,20 +51,23 @@ public:
     bool start()
     {
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                 QStringLiteral("-screen"), QStringLiteral("0"),
-                                                 QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
-                                                 QStringLiteral("tcp")});
-        if (!m_process.waitForStarted(5000)) return false;
+        m_process.start(QStringLiteral("Xvfb"),
+                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                         QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp")});
+        if (!m_process.waitForStarted(5000))
+            return false;
         QByteArray out;
-        while (!out.contains('\n') && m_process.waitForReadyRead(10000)) out += m_process.readAllStandardOutput();
+        while (!out.contains('\n') && m_process.waitForReadyRead(10000))
+            out += m_process.readAllStandardOutput();
         m_display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
         return out.trimmed().size() > 0;
     }
     ~XServer()
     {
         m_process.terminate();
-        if (!m_process.waitForFinished(5000)) m_process.kill();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
         m_process.waitForFinished(2000);
     }
     QString display() const { return m_display; }
@@ -88,8 +93,8 @@ protected:
     }
     QStringList windows()
     {
-        const QString out = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
-                                     QStringLiteral("Quorvel")});
+        const QString out = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                     QStringLiteral("--class"), QStringLiteral("Quorvel")});
         return out.isEmpty() ? QStringList() : out.split(QLatin1Char('\n'));
     }
     QRect geometry(const QString& window)
@@ -100,10 +105,14 @@ protected:
         for (const QString& line : out.split(QLatin1Char('\n'))) {
             const QString key = line.section(QLatin1Char('='), 0, 0);
             const int value = line.section(QLatin1Char('='), 1).toInt();
-            if (key == QLatin1String("X")) r.moveLeft(value);
-            if (key == QLatin1String("Y")) r.moveTop(value);
-            if (key == QLatin1String("WIDTH")) r.setWidth(value);
-            if (key == QLatin1String("HEIGHT")) r.setHeight(value);
+            if (key == QLatin1String("X"))
+                r.moveLeft(value);
+            if (key == QLatin1String("Y"))
+                r.moveTop(value);
+            if (key == QLatin1String("WIDTH"))
+                r.setWidth(value);
+            if (key == QLatin1String("HEIGHT"))
+                r.setHeight(value);
         }
         return r;
     }
@@ -179,7 +188,8 @@ TEST_F(TableKeysXvfbTest, F4OpensTheDialogUndoByClicksAndEscBackToTheBoard)
     ASSERT_TRUE(waitFor([&] { return windows().size() == 2; })) << "F4 opened no dialog";
     QString dialog;
     for (const QString& w : windows())
-        if (w != board) dialog = w;
+        if (w != board)
+            dialog = w;
     const QRect d = geometry(dialog);
     EXPECT_EQ(d, geometry(board));  // the dialog covers the board
     const double sx = d.width() / 1920.0, sy = d.height() / 1080.0;
@@ -196,7 +206,8 @@ TEST_F(TableKeysXvfbTest, F4OpensTheDialogUndoByClicksAndEscBackToTheBoard)
     const int undoX = int(100 + 40 * sx) + int(320 * sx) + 3 * (bw + 10);
     click(d.x() + undoX + bw / 2, d.y() + int(100 * sy) + bh / 2);
     EXPECT_TRUE(waitFor([&] { return endTime(57) == QLatin1String("<NULL>"); })) << "the undo did not reach the line";
-    EXPECT_EQ(TestPosDb::instance().scalar(QStringLiteral("SELECT ready_qty = 0 FROM order_detail WHERE order_detail_id = 57")),
+    EXPECT_EQ(TestPosDb::instance().scalar(
+                  QStringLiteral("SELECT ready_qty = 0 FROM order_detail WHERE order_detail_id = 57")),
               QStringLiteral("1"));
 
     const int shown = traceCount(trace, "Showtables ");
@@ -210,7 +221,8 @@ TEST_F(TableKeysXvfbTest, F4OpensTheDialogUndoByClicksAndEscBackToTheBoard)
     key(board, "F4");
     EXPECT_TRUE(waitFor([&] { return windows().size() == 2; })) << "the board lost its F4";
     for (const QString& w : windows())
-        if (w != board) key(w, "Escape");
+        if (w != board)
+            key(w, "Escape");
     EXPECT_TRUE(waitFor([&] { return windows().size() == 1; }));
 
     quorvel.kill();
