@@ -14,6 +14,10 @@ public:
     virtual void BuildOrderHeadButtons() = 0;
     virtual void BuildTableDishButtons() = 0;
     virtual void OnBnClickedDishButton(int id) = 0;
+    // Selects the current view's remembered dish again (its slot on its own page, put back
+    // into the list when the list changed) and refills the table strip; the actions call it
+    // after a serving.
+    virtual void ReselectDish() = 0;
 
     // Selection; index -1 means every button of the area; state 0, 1 or other (toggle).
     virtual void SetTableButtonSelected(int index, int state) = 0;
@@ -39,4 +43,24 @@ public:
 
     // Opens the batch serving dialog modally; returns 1 (OK, quantity set) or 2 (Cancel).
     virtual int askBatchQuantity(float& quantity) = 0;
+
+    // The last hold of the timers' rebuilds ended: run what came due meanwhile.
+    virtual void RunHeldRefresh() {}
+};
+
+// Holds the board's timer rebuilds for as long as it lives (see BoardState::m_nRefreshHold).
+class RefreshHold {
+public:
+    RefreshHold(int& counter, BoardView& view) : m_counter(counter), m_view(view) { ++m_counter; }
+    ~RefreshHold()
+    {
+        if (--m_counter == 0)
+            m_view.RunHeldRefresh();
+    }
+    RefreshHold(const RefreshHold&) = delete;
+    RefreshHold& operator=(const RefreshHold&) = delete;
+
+private:
+    int& m_counter;
+    BoardView& m_view;
 };

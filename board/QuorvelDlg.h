@@ -71,6 +71,10 @@ struct BoardEnvironment {
     // Runs at the end of a start-up that found the database: prepares the print channel and
     // starts the print worker when serving tickets are on.
     std::function<void(CQuorvelDlg&)> startPrinting;
+    // Stops what startPrinting started and waits for it (the worker writes the tickets still
+    // queued first). The session calls it before the board is released, the board's
+    // destructor once more; it must be harmless the second time.
+    std::function<void()> stopPrinting;
     // The board's local time (order window start, time-out tests). Unset: the system's
     // local time, read at most every 100 ms.
     std::function<QDateTime()> clock;
@@ -133,6 +137,7 @@ public:
     void BuildTableDishButtons() override;
     void ShowTableDishPage();
     void OnBnClickedDishButton(int id) override;
+    void ReselectDish() override;
     void OnBnClickedTableButton(int id);
     void OnBnClickedOrderHeadButton(int id);
     void OnBnClickedTableDishButton(int id);
@@ -172,6 +177,7 @@ public:
     void stopBoardTimer(int id) override;
     void focusSearchEdit() override;
     int askBatchQuantity(float& quantity) override;
+    void RunHeldRefresh() override;
 
     // Inspection (tests, tools).
     bool fastRefresh() const { return m_bFastRefresh; }
@@ -238,6 +244,11 @@ private:
                       int pageCount);
     void dressAreaButton(CRoundButton2* button, const ButtonInfo& record, int area);
     void setSelected(int area, int index, int state);
+    // Selects the record at index of m_d_ShowDishButton (any page) as the one selected dish;
+    // clicked: by the operator (another record starts its strip afresh), else a re-selection.
+    void selectDish(int index, bool clicked);
+    void markDishRecord(int index, int selected);
+    void clearDishSelectionAreas();
     void updateViewButtons();
 
     void startHostwickAndWait();
@@ -277,4 +288,7 @@ private:
     std::jthread m_hostwickWaiter;
     QString m_strLanguageName;
     bool m_bRestoringSize = false;
+    // Timer rebuilds that came due while a hold was on (m_nRefreshHold).
+    bool m_bRefreshDue = false;
+    bool m_bSearchDue = false;
 };

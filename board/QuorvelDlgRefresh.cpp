@@ -9,6 +9,7 @@
 #include "board/ServingActions.h"
 #include "board/rules/BoardLists.h"
 #include "board/rules/Numbers.h"
+#include "board/rules/RefreshInterval.h"
 #include "board/rules/OrderRules.h"
 #include "controls/MessageBox.h"
 #include "db/DBSelect.h"
@@ -19,7 +20,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include <climits>
+#include <utility>
 
 using namespace board;
 
@@ -29,11 +30,7 @@ const char* const kModule = "QuorvelDlg";
 
 int CQuorvelDlg::refreshIntervalMs(int millisecondsPerSecond) const
 {
-    // RefreshTime is at least 10 after loading; a record that bypassed the load still gets
-    // a usable period, and a huge value cannot overflow the timer.
-    qint64 seconds = qv::ToInt(m_SetingIniInfo.RefreshTime);
-    if (seconds < 1) seconds = 10;
-    return static_cast<int>(std::min<qint64>(seconds * millisecondsPerSecond, INT_MAX));
+    return RefreshIntervalMs(m_SetingIniInfo.RefreshTime, millisecondsPerSecond);
 }
 
 void CQuorvelDlg::startBoardTimer(int id, int milliseconds)
@@ -54,6 +51,11 @@ void CQuorvelDlg::OnTimer(int id)
     case 1:
         QV_INFO(kModule, "OnTimer  1");
         stopBoardTimer(1);
+        if (m_nRefreshHold > 0) {
+            // An action waits for the operator: rebuild once it has ended.
+            m_bRefreshDue = true;
+            break;
+        }
         DishesListAddAllItem();
         if (m_bDBConnected) {
             startBoardTimer(1, refreshIntervalMs(2000));
@@ -66,6 +68,10 @@ void CQuorvelDlg::OnTimer(int id)
     case 3:
         QV_INFO(kModule, "OnTimer  3");
         stopBoardTimer(3);
+        if (m_nRefreshHold > 0) {
+            m_bSearchDue = true;
+            break;
+        }
         SearchMenu();
         break;
     case kChangeProbeTimer:
@@ -74,6 +80,17 @@ void CQuorvelDlg::OnTimer(int id)
     default:
         break;
     }
+}
+
+void CQuorvelDlg::RunHeldRefresh()
+{
+    if (!m_bRefreshDue && !m_bSearchDue) return;
+    // After the action has returned to the event loop, not inside it.
+    QTimer::singleShot(0, this, [this] {
+        if (m_nRefreshHold > 0) return;  // held again: the end of that hold runs them
+        if (std::exchange(m_bRefreshDue, false)) OnTimer(1);
+        if (std::exchange(m_bSearchDue, false)) OnTimer(3);
+    });
 }
 
 bool CQuorvelDlg::eventFilter(QObject* watched, QEvent* e)
@@ -92,8 +109,9 @@ bool CQuorvelDlg::PreTranslateKey(int key)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         stopBoardTimer(3);
-        if (m_env.processClockMs() - m_nLastEditTime < 50) {
-            // Typed faster than a person can: a barcode scanner.
+        if (m_bSearchEdited && m_env.processClockMs() - m_nLastEditTime < 50) {
+            // Typed faster than a person can: a barcode scanner. Without any change of the
+            // search box there is nothing a scanner typed.
             qv::db::setScannerInput(true);
             SearchMenu();
             qv::db::setScannerInput(false);
@@ -201,6 +219,7 @@ void CQuorvelDlg::DishesListAddAllItem()
 {
     QV_GUARD_VOID("CQuorvelDlg::DishesListAddAllItem", [&] {
         QV_INFO(kModule, "DishesListAddAllItem start ");
+        const RefreshHold hold(m_nRefreshHold, *this);  // a database message box may wait here
         QElapsedTimer clock;
         clock.start();
         CDBSelect db;  // each rebuild reads through a connection of its own

@@ -45,15 +45,16 @@ namespace {
 const char* const kModule = "QuorvelDlg";
 
 // The process clock of the scanner rule: milliseconds since the program started, monotonic.
-qint64 processMilliseconds()
-{
-    static QElapsedTimer started = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return started.elapsed();
-}
+// It starts while the program loads, not at its first reading: the first reading comes with the first key or search change, and a
+// clock that only started then read 0 there, which made the first Enter look like the end of
+// a barcode scanner's burst.
+const QElapsedTimer g_processClock = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+}();
+
+qint64 processMilliseconds() { return g_processClock.elapsed(); }
 
 board::ScreenInfo primaryScreenInfo(const QWidget* w)
 {
@@ -163,8 +164,10 @@ CQuorvelDlg::~CQuorvelDlg()
 {
     qApp->removeEventFilter(this);
     qv::db::setErrorNotifier({});
-    // The print worker loops while m_bRunning is set; clearing it is its stop signal.
+    // The print worker loops while m_bRunning is set; clearing it is its stop signal. It
+    // uses the queue, so it has ended before the board's storage goes.
     m_bRunning = false;
+    if (m_env.stopPrinting) m_env.stopPrinting();
     if (m_hostwickWaiter.joinable()) {
         m_hostwickWaiter.request_stop();
         m_hostwickWaiter.join();
@@ -260,13 +263,14 @@ void CQuorvelDlg::loadSettings()
     m_d_DishAttributeEntry.clear();
     LoadDishAttributeEntries(m_d_DishAttributeEntry, LanguageTable().languageName());
     m_strLanguageName = LanguageTable().languageName();
-    m_bShowItemName1 = m_bShowItemName2 = m_bShowQuantity = false;
+    m_bShowItemName1 = m_bShowItemName2 = m_bShowQuantity = m_bAnyDishAttribute = false;
     int position = 0;
     for (int index : m_SetingIniInfo.d_DishAttributeList) {
         QV_INFO(kModule, "nSubItem = " << position);
         QV_INFO(kModule, "m_SetingIniInfo.d_DishAttributeList[nSubItem] = " << index);
         ++position;
         if (index < 0 || index >= static_cast<int>(m_d_DishAttributeEntry.size())) continue;
+        m_bAnyDishAttribute = true;
         const QString& field = m_d_DishAttributeEntry[static_cast<size_t>(index)].sqlField;
         if (field == QLatin1String("quantity")) m_bShowQuantity = true;
         else if (field == QLatin1String("item_name1")) m_bShowItemName1 = true;

@@ -83,13 +83,26 @@ void CQuorvelDlg::ShowView(int view)
     updateViewButtons();
     ButtonList& list = currentViewList();
     if (list.empty()) {
+        clearDishSelectionAreas();
         LayoutDishGrid(list);
         return;
     }
-    int& slot = currentViewSlot();
-    if (slot >= static_cast<int>(list.size()) || slot < 0) slot = 0;
     LayoutDishGrid(list);
-    OnBnClickedDishButton(ids::kDishButtonFirst + slot);
+    // The order column was hidden with an empty view; it belongs to every non-empty one.
+    ShowOrderHeadPage();
+    ReselectDish();
+}
+
+void CQuorvelDlg::clearDishSelectionAreas()
+{
+    // An empty view selects nothing: the strip and the chosen order's lines of the last dish
+    // go with it, so no action serves a line that is not shown.
+    m_d_TableButton.clear();
+    m_d_TableDishButton.clear();
+    m_strLastDishID.clear();
+    findChild<QLabel*>(ids::name(ids::kSelectedDishLine))->hide();
+    UpdateTableSelCount();
+    UpdateTableDishSelCount();
 }
 
 void CQuorvelDlg::LayoutDishGrid(ButtonList& list)
@@ -382,15 +395,63 @@ QString CQuorvelDlg::GetLastDishID()
 void CQuorvelDlg::OnBnClickedDishButton(int id)
 {
     const int slot = id - ids::kDishButtonFirst;
-    SetDishButtonSelected(-1, 0);
-    SetDishButtonSelected(slot, 1);
-    int& last = currentViewSlot();
-    if (last != slot) {
-        last = slot;
-        m_nLastTableIndex = 0;
+    const int index = slot + (m_nCurrentDishPageIndex - 1) * 30;
+    if (slot < 0 || slot > 29) return;
+    if (index >= static_cast<int>(m_d_ShowDishButton.size())) {
+        // An empty slot: no dish, so no strip either; the actions find nothing to serve.
+        SetDishButtonSelected(-1, 0);
+        for (int i = 0; i < static_cast<int>(m_d_ShowDishButton.size()); ++i) markDishRecord(i, 0);
+        currentViewSlot() = slot;
+        currentViewPage() = m_nCurrentDishPageIndex;
+        clearDishSelectionAreas();
+        BuildTableButtons();
+        BuildTableDishButtons();
+        return;
     }
+    selectDish(index, true);
+}
+
+void CQuorvelDlg::ReselectDish()
+{
+    if (m_d_ShowDishButton.empty() || currentViewList().empty()) return;
+    selectDish(normaliseDishSelection(static_cast<int>(m_d_ShowDishButton.size())), false);
+}
+
+void CQuorvelDlg::markDishRecord(int index, int selected)
+{
+    ButtonList& viewList = currentViewList();
+    for (ButtonList* list : {&m_d_ShowDishButton, &viewList}) {
+        if (index < 0 || index >= static_cast<int>(list->size())) continue;
+        ButtonInfo& record = (*list)[static_cast<size_t>(index)];
+        record.selected = selected;
+        colourQuantityLines(record, selected);
+    }
+}
+
+void CQuorvelDlg::selectDish(int index, bool clicked)
+{
+    const int slot = index % 30;
+    const int page = index / 30 + 1;
+    const bool samePlace = currentViewSlot() == slot && currentViewPage() == page;
+    const QString previousDish = m_strLastDishID;
+
+    // One selection across all pages: the page's buttons, then the records of other pages.
+    SetDishButtonSelected(-1, 0);
+    for (int i = 0; i < static_cast<int>(m_d_ShowDishButton.size()); ++i)
+        if (m_d_ShowDishButton[static_cast<size_t>(i)].selected) markDishRecord(i, 0);
+    if (page == m_nCurrentDishPageIndex) SetDishButtonSelected(slot, 1);
+    else markDishRecord(index, 1);  // kept while the operator looks at another page
+
+    currentViewSlot() = slot;
+    currentViewPage() = page;
     m_strLastDishID = GetLastDishID();
-    DetailListAddItem(slot + (m_nCurrentDishPageIndex - 1) * 30);
+    if (clicked ? !samePlace : m_strLastDishID != previousDish) {
+        // Another dish: its strip starts with its first line, and nothing of the previous
+        // dish's strip is carried over.
+        m_nLastTableIndex = 0;
+        m_d_TableButton.clear();
+    }
+    DetailListAddItem(index);
     focusSearchEdit();
 }
 
@@ -400,6 +461,14 @@ void CQuorvelDlg::DetailListAddItem(int index)
         const auto dish = m_d_MenuItem.find(m_strLastDishID);
         if (dish == m_d_MenuItem.end()) return;
         ShowSelectDish();
+        // The line the operator selected last, found again by its id in the new strip.
+        // An empty strip is a new start (another dish, or a serving that used up the
+        // selection): it gets a line selected. Otherwise only the operator's lines are.
+        const bool freshStrip = m_d_TableButton.empty();
+        int lastLineId = -1;
+        if (m_nLastTableIndex >= 0 && m_nLastTableIndex < static_cast<int>(m_d_TableButton.size()) &&
+            m_d_TableButton[static_cast<size_t>(m_nLastTableIndex)].selected)
+            lastLineId = m_d_TableButton[static_cast<size_t>(m_nLastTableIndex)].id;
         CopyButtonList(m_d_TableButton, m_d_TableButtonBak);
         const SelectedById carry(m_d_TableButtonBak);
         const QString& dishId = m_strLastDishID;
@@ -446,7 +515,30 @@ void CQuorvelDlg::DetailListAddItem(int index)
             break;
         }
         BuildTableButtons();
-        if (!m_d_TableButton.empty()) OnBnClickedTableButton(ids::kTableButtonFirst + m_nLastTableIndex);
+        if (m_d_TableButton.empty()) return;
+        int firstSelected = -1;
+        int lastSelected = -1;
+        for (int i = 0; i < static_cast<int>(m_d_TableButton.size()); ++i) {
+            const ButtonInfo& record = m_d_TableButton[static_cast<size_t>(i)];
+            if (!record.selected) continue;
+            if (firstSelected < 0) firstSelected = i;
+            if (record.id == lastLineId) lastSelected = i;
+        }
+        if (firstSelected < 0 && !freshStrip) {
+            // The lines the operator had selected have gone (served or taken back elsewhere),
+            // or none was: no other line is picked in their place.
+            UpdateTableSelCount();
+        } else if (firstSelected < 0) {
+            // A new strip: the remembered line, or the first one.
+            if (m_nLastTableIndex < 0 || m_nLastTableIndex >= static_cast<int>(m_d_TableButton.size()))
+                m_nLastTableIndex = 0;
+            OnBnClickedTableButton(ids::kTableButtonFirst + m_nLastTableIndex);
+        } else {
+            // Exactly the lines the operator selected stay selected, by order line id; nothing
+            // is clicked (a click would toggle one of them).
+            m_nLastTableIndex = lastSelected >= 0 ? lastSelected : firstSelected;
+            UpdateTableSelCount();
+        }
     });
 }
 
@@ -477,6 +569,14 @@ void CQuorvelDlg::OnBnClickedTableButton(int id)
     const bool within = index >= 0 && index < static_cast<int>(m_d_TableButton.size());
     if (countSelected(m_d_TableButton) == 1 && within && m_d_TableButton[static_cast<size_t>(index)].selected) return;
     SetTableButtonSelected(index, 2);
+    if (within && index == m_nLastTableIndex && !m_d_TableButton[static_cast<size_t>(index)].selected) {
+        // The line Enter and the batch serve must be a selected one: the first that still is.
+        for (int i = 0; i < static_cast<int>(m_d_TableButton.size()); ++i)
+            if (m_d_TableButton[static_cast<size_t>(i)].selected) {
+                m_nLastTableIndex = i;
+                break;
+            }
+    }
     UpdateTableSelCount();
     if (!within) return;
     const QString lineId = QString::number(m_d_TableButton[static_cast<size_t>(index)].id);
@@ -559,6 +659,7 @@ void CQuorvelDlg::UpdataElementNum(const ButtonList& list, int buttonId, unsigne
 void CQuorvelDlg::OnEditChangeSearch()
 {
     m_nLastEditTime = m_env.processClockMs();
+    m_bSearchEdited = true;
     startBoardTimer(3, 200);
 }
 

@@ -6,6 +6,7 @@
 #include "board/rules/BoardLists.h"
 #include "board/rules/Numbers.h"
 #include "board/rules/OrderRules.h"
+#include "board/rules/RefreshInterval.h"
 #include "board/rules/StaticShowShort.h"
 #include "db/DBSelect.h"
 #include "db/ProgramTables.h"
@@ -73,6 +74,35 @@ void ServingActions::queueOneLineTicket(const OrderDetailInfo& line, float serve
         PrintServingDish(line, served, ticketSources(), GetText(199), m_state.m_printQueue);
 }
 
+bool ServingActions::stripSelects(const QString& orderDetailId) const
+{
+    for (const ButtonInfo& record : m_state.m_d_TableButton)
+        if (record.selected && QString::number(record.id) == orderDetailId)
+            return true;
+    return false;
+}
+
+void ServingActions::dropFromStrip(const QString& orderDetailId)
+{
+    ButtonList& strip = m_state.m_d_TableButton;
+    for (auto it = strip.begin(); it != strip.end(); ++it)
+        if (QString::number(it->id) == orderDetailId) {
+            strip.erase(it);
+            return;
+        }
+}
+
+void ServingActions::restartStripWhenUsedUp()
+{
+    // The serving used up the strip's selection: the strip starts afresh, so the dish's next
+    // line is selected for the next serving. A strip that keeps a selected line keeps it.
+    ButtonList& strip = m_state.m_d_TableButton;
+    for (const ButtonInfo& record : strip)
+        if (record.selected)
+            return;
+    strip.clear();
+}
+
 const OrderDetailInfo* ServingActions::findOpenLine(int orderDetailId) const
 {
     const QString key = QString::asprintf("%d", orderDetailId);
@@ -82,16 +112,32 @@ const OrderDetailInfo* ServingActions::findOpenLine(int orderDetailId) const
     return nullptr;
 }
 
-void ServingActions::serveLine(CDBSelect& db, const OrderDetailInfo& line, float served, bool complete,
+bool ServingActions::serveLine(CDBSelect& db, const OrderDetailInfo& line, float served, bool complete,
                                float deleteAmount)
 {
     OrderDetailInfo probe = line;
     const bool late = board::IsOrderDetailTimeOut(m_state, probe);
-    const float readyQty = numberOf(line.ready_qty) + served;
+    const float readQty = numberOf(line.ready_qty);
+    bool refused = false;
     // The board follows the serving even when the row could not be written; the next
     // refresh shows the line again from the database.
-    db.UpdataOrder_detail_Ready_qty(complete, line.fromHistory, line.order_detail_id, readyQty, late);
+    db.UpdataOrder_detail_Ready_qty(complete, line.fromHistory, line.order_detail_id, readQty, readQty + served, late,
+                                    &refused);
     board::DeleteOneFromOrder_Detail(m_state, line.order_detail_id, deleteAmount);
+    if (refused)
+        ++m_refusedServings;
+    return !refused;
+}
+
+void ServingActions::reportRefusedServings()
+{
+    if (m_refusedServings == 0)
+        return;
+    QV_INFO(kModule, "servings refused, another station served first: " << m_refusedServings);
+    m_refusedServings = 0;
+    // What this board did in memory for the refused lines is wrong: read the truth again.
+    m_view.DishesListAddAllItem();
+    showOk(228);
 }
 
 void ServingActions::reduceOrderHeadRecord(const QString& orderHeadId, double tolerance)
@@ -129,11 +175,13 @@ void ServingActions::OnBnClickedButtonComplete()
     QV_GUARD_VOID("CQuorvelDlg::OnBnClickedButtonComplete", [&] {
         if (m_state.currentViewSlot() < 0 || m_state.m_nLastTableIndex < 0)
             return;
+        const RefreshHold hold(m_state.m_nRefreshHold, m_view);
         ButtonList& viewList = m_state.currentViewList();
         const int dishIndex = m_state.selectedDishIndex();
         const bool dishInList = dishIndex >= 0 && dishIndex < static_cast<int>(viewList.size());
         const double dishTolerance = m_state.m_nShowType == kTimeoutView ? board::kCoarseTolerance : board::kServedTolerance;
         bool servedAny = false;
+        bool dishGone = false;
         {
             CDBSelect db;
             ButtonList& strip = m_state.m_d_TableButton;
@@ -150,21 +198,32 @@ void ServingActions::OnBnClickedButtonComplete()
                 }
                 const OrderDetailInfo line = *found;  // the list entry goes away below
                 const float unserved = board::GetNotServedQuantityToFloat(line);
-                serveLine(db, line, unserved, true, 0.0f);
+                const bool written = serveLine(db, line, unserved, true, 0.0f);
                 servedAny = true;
-                if (dishInList) {
+                if (m_state.m_nShowType != 0) {
+                    // Each button of the line views stands for one line, and the strip may
+                    // have served another line of the same dish: the served line's button goes.
+                    board::ReduceButtonQuantity(m_state, viewList, line.order_detail_id, unserved, dishGone);
+                } else if (dishInList) {
                     ButtonInfo& dish = viewList[static_cast<size_t>(dishIndex)];
                     dish.remaining = dish.quantity - unserved > dishTolerance;
                     dish.quantity -= unserved;
                 }
-                queueOneLineTicket(line, unserved);
+                if (written)
+                    queueOneLineTicket(line, unserved);
                 strip.erase(strip.begin() + static_cast<std::ptrdiff_t>(i));
                 reduceOrderHeadRecord(line.order_head_id, board::kServedTolerance);
             }
         }
+        if (servedAny)
+            restartStripWhenUsedUp();
         // With nothing served the dish record keeps its place: its remaining flag was never
         // set by this action and would otherwise drop a dish that still waits.
-        if (servedAny && dishInList) {
+        if (servedAny && m_state.m_nShowType != 0) {
+            if (dishGone)
+                m_state.currentViewSlot() = 0;
+            m_view.LayoutDishGrid(viewList);
+        } else if (servedAny && dishInList) {
             bool flag = true;
             board::RefreshDishAfterServing(m_state, dishIndex, viewList, flag);
             m_view.LayoutDishGrid(viewList);
@@ -175,9 +234,10 @@ void ServingActions::OnBnClickedButtonComplete()
         m_view.BuildOrderHeadButtons();
         updateViewCaptions();
         if (!viewList.empty() && !m_state.m_d_ShowDishButton.empty())
-            m_view.OnBnClickedDishButton(7000 + m_state.currentViewSlot());
+            m_view.ReselectDish();
         m_view.UpdateTableSelCount();
         m_view.UpdateTableDishSelCount();
+        reportRefusedServings();
     });
 }
 
@@ -186,12 +246,14 @@ void ServingActions::OnBnClickedButtonComplete2()
     QV_GUARD_VOID("CQuorvelDlg::OnBnClickedButtonComplete2", [&] {
         if (m_state.currentViewSlot() < 0 || m_state.m_nLastTableIndex < 0)
             return;
+        const RefreshHold hold(m_state.m_nRefreshHold, m_view);
         ButtonList& viewList = m_state.currentViewList();
         ServingTicket ticket;
         bool allSelected = true;
         bool firstPrinted = true;
         bool dishGone = false;
         QString orderHeadId;  // the order of the lines served here
+        bool servedStripLine = false;  // a line selected in the strip was among them
 
         ButtonList& column = m_state.m_d_TableDishButton;
         size_t i = 0;
@@ -208,9 +270,10 @@ void ServingActions::OnBnClickedButtonComplete2()
             }
             const OrderDetailInfo line = *found;
             const float unserved = board::GetNotServedQuantityToFloat(line);
+            bool written = false;
             {
                 CDBSelect db;  // one connection per line
-                serveLine(db, line, unserved, true, 0.0f);
+                written = serveLine(db, line, unserved, true, 0.0f);
             }
             orderHeadId = line.order_head_id;
             const QString key = m_state.m_nShowType == 0 ? line.menu_item_id : line.order_detail_id;
@@ -223,11 +286,17 @@ void ServingActions::OnBnClickedButtonComplete2()
                     ticket.title = GetText(199);
                     firstPrinted = false;
                 }
-                Add2OneTablePrintServingDish(line, unserved, ticketSources(), ticket);
+                if (written)
+                    Add2OneTablePrintServingDish(line, unserved, ticketSources(), ticket);
             }
             column.erase(column.begin() + static_cast<std::ptrdiff_t>(i));
+            servedStripLine = stripSelects(line.order_detail_id) || servedStripLine;
+            dropFromStrip(line.order_detail_id);
         }
-        if (m_state.m_SetingIniInfo.ServingPrint)
+        if (servedStripLine)
+            restartStripWhenUsedUp();
+        // A press that served nothing queues no ticket: it would print an empty slip.
+        if (m_state.m_SetingIniInfo.ServingPrint && !ticket.items.empty())
             m_state.m_printQueue.push(std::move(ticket));
 
         m_view.LayoutDishGrid(viewList);
@@ -257,9 +326,10 @@ void ServingActions::OnBnClickedButtonComplete2()
         if (slot > static_cast<int>(viewList.size()))
             slot = 0;
         if (!viewList.empty() && !m_state.m_d_ShowDishButton.empty())
-            m_view.OnBnClickedDishButton(7000 + slot);
+            m_view.ReselectDish();
         m_view.UpdateTableSelCount();
         m_view.UpdateTableDishSelCount();
+        reportRefusedServings();
     });
 }
 
@@ -269,6 +339,9 @@ void ServingActions::ServingDish(bool askQuantity)
     QV_GUARD_VOID("CQuorvelDlg::ServingDish", [&] {
         if (m_state.currentViewSlot() < 0 || m_state.m_nLastTableIndex < 0)
             return;
+        // Nothing the board holds may change while the batch dialog or a message waits for
+        // the operator: the selected record and line below are used after it closes.
+        const RefreshHold hold(m_state.m_nRefreshHold, m_view);
         ButtonList& viewList = m_state.currentViewList();
         const int dishIndex = m_state.selectedDishIndex();
         if (dishIndex < 0 || dishIndex >= static_cast<int>(viewList.size()))
@@ -283,6 +356,9 @@ void ServingActions::ServingDish(bool askQuantity)
             if (m_state.m_nLastTableIndex >= static_cast<int>(dish->second.lines.size()))
                 return;
             line = dish->second.lines[static_cast<size_t>(m_state.m_nLastTableIndex)];
+            // Only a line the operator has selected in the strip is served.
+            if (!stripSelects(line.order_detail_id))
+                return;
         } else {
             const OrderDetailInfo* found = findOpenLine(recordId);
             if (!found)
@@ -312,11 +388,16 @@ void ServingActions::ServingDish(bool askQuantity)
             }
         }
 
+        bool written = false;
         {
             CDBSelect db;
             const bool complete = board::ServingCompletes(quantity, unserved);
             // A finished line leaves the lists whole, as with the other rest-of-line actions.
-            serveLine(db, line, quantity, complete, complete ? 0.0f : quantity);
+            written = serveLine(db, line, quantity, complete, complete ? 0.0f : quantity);
+            if (complete) {
+                dropFromStrip(line.order_detail_id);
+                restartStripWhenUsedUp();
+            }
         }
 
         ButtonInfo& dish = viewList[static_cast<size_t>(dishIndex)];
@@ -351,10 +432,12 @@ void ServingActions::ServingDish(bool askQuantity)
         if (!askQuantity)
             m_state.m_nLastTableIndex = 0;
         if (!viewList.empty() && !m_state.m_d_ShowDishButton.empty())
-            m_view.OnBnClickedDishButton(7000 + m_state.currentViewSlot());
-        queueOneLineTicket(line, quantity);
+            m_view.ReselectDish();
+        if (written)
+            queueOneLineTicket(line, quantity);
         m_view.UpdateTableSelCount();
         m_view.UpdateTableDishSelCount();
+        reportRefusedServings();
     });
     QV_INFO(kModule, "ServingDish end  ");
 }
@@ -409,6 +492,7 @@ long ServingActions::OnCompleteTimeoutDish(quintptr wParam, qintptr /*lParam*/)
     QV_INFO(kModule, "OnCompleteTimeoutDish start ");
     if (m_state.m_nLastDishIndex[kTimeoutView] < 0 || m_state.m_nLastTableIndex < 0)
         return 0;
+    const RefreshHold hold(m_state.m_nRefreshHold, m_view);
     try {
         {
             CDBSelect db;
@@ -428,11 +512,8 @@ long ServingActions::OnCompleteTimeoutDish(quintptr wParam, qintptr /*lParam*/)
                 }
                 const OrderDetailInfo line = matches.front();
                 const float unserved = board::GetNotServedQuantityToFloat(line);
-                OrderDetailInfo probe = line;
-                const bool late = board::IsOrderDetailTimeOut(m_state, probe);
-                db.UpdataOrder_detail_Ready_qty(true, line.fromHistory, key, numberOf(line.ready_qty) + unserved, late);
-                board::DeleteOneFromOrder_Detail(m_state, line.order_detail_id, 0.0f);
-                queueOneLineTicket(line, unserved);
+                if (serveLine(db, line, unserved, true, 0.0f))
+                    queueOneLineTicket(line, unserved);
                 lateList.erase(lateList.begin() + static_cast<std::ptrdiff_t>(i));
             }
         }
@@ -447,11 +528,14 @@ long ServingActions::OnCompleteTimeoutDish(quintptr wParam, qintptr /*lParam*/)
         if (wParam == 1) {
             m_view.stopBoardTimer(1);
             m_view.DishesListAddAllItem();
-            const int refresh = m_state.m_SetingIniInfo.RefreshTime.toInt();
-            m_view.startBoardTimer(1, refresh * 2000);
-            QV_INFO(kModule, "SetTimer - " << 1 << " time:" << 2 * refresh);
+            // The steady-state period of the refresh timer, by the same rule as its own restart.
+            const int period = board::RefreshIntervalMs(m_state.m_SetingIniInfo.RefreshTime, 2000);
+            m_view.startBoardTimer(1, period);
+            QV_INFO(kModule, "SetTimer - " << 1 << " time:" << period / 1000);
         }
+        reportRefusedServings();
     } catch (...) {
+        m_refusedServings = 0;
         QV_ERROR(kModule, "GetLastError: " << qv::lastSystemError());
     }
     QV_INFO(kModule, "OnCompleteTimeoutDish end ");

@@ -125,13 +125,15 @@ bool CDBSelect::readRows(const char* operation, int line, const QString& stateme
     return false;
 }
 
-bool CDBSelect::execute(const char* operation, int line, const QString& statement)
+bool CDBSelect::execute(const char* operation, int line, const QString& statement, SQLLEN* rowsChanged)
 {
     if (!Connect())
         return false;
     try {
         Statement st(*m_connection);
         st.execute(statement);
+        if (rowsChanged)
+            *rowsChanged = st.rowCount();
         return true;
     } catch (const qv::odbc::Error& e) {
         reportFailure(operation, line, e.text(), e.sqlState());
@@ -539,17 +541,28 @@ bool CDBSelect::SelectOrderLinesOfOrder(const QString& orderHeadId, const QStrin
 }
 
 bool CDBSelect::UpdataOrder_detail_Ready_qty(bool complete, bool fromHistory, const QString& orderDetailId,
-                                             float readyQty, bool late)
+                                             float readQty, float readyQty, bool late, bool* refused)
 {
+    if (refused)
+        *refused = false;
     const auto id = qv::db::strictInteger(orderDetailId);
-    if (!id) {
+    if (!id || !std::isfinite(readQty) || !std::isfinite(readyQty)) {
         reportOther("CDBSelect::UpdataOrder_detail_Ready_qty", __LINE__);
         return false;
     }
     if (late && complete)
         readyQty = -std::abs(readyQty);
-    return execute("CDBSelect::UpdataOrder_detail_Ready_qty", __LINE__,
-                   sql::servingUpdate(complete, fromHistory, readyQty, *id));
+    SQLLEN changed = 0;
+    if (!execute("CDBSelect::UpdataOrder_detail_Ready_qty", __LINE__,
+                 sql::servingUpdate(complete, fromHistory, readyQty, readQty, *id), &changed))
+        return false;
+    if (changed > 0)
+        return true;
+    QV_INFO("DBSelect", "serving of line " << *id << " refused: the row no longer holds ready_qty " << readQty
+                                           << " without an end time");
+    if (refused)
+        *refused = true;
+    return false;
 }
 
 bool CDBSelect::UpdateOrder_detail_undo(bool fromHistory, const QString& idList)
@@ -560,6 +573,26 @@ bool CDBSelect::UpdateOrder_detail_undo(bool fromHistory, const QString& idList)
         return false;
     }
     return execute("CDBSelect::UpdateOrder_detail_undo", __LINE__, sql::servingUndo(fromHistory, ids));
+}
+
+bool CDBSelect::InsertPrintTask(const QString& document, QString* driverText)
+{
+    if (!Connect()) {
+        if (driverText) *driverText = QStringLiteral("no connection");
+        return false;
+    }
+    try {
+        Statement st(*m_connection);
+        st.bindText(1, document);
+        st.execute(QStringLiteral("INSERT INTO print_task (data) VALUES (?)"));
+        return true;
+    } catch (const qv::odbc::Error& e) {
+        if (driverText) *driverText = e.text();
+        reportFailure("CDBSelect::InsertPrintTask", __LINE__, e.text(), e.sqlState());
+    } catch (...) {
+        reportOther("CDBSelect::InsertPrintTask", __LINE__);
+    }
+    return false;
 }
 
 bool CDBSelect::SelectOpenLinesMark(OpenLinesMark& out)

@@ -34,6 +34,9 @@ struct BoardState {
     bool m_bShowItemName1 = false;
     bool m_bShowItemName2 = false;
     bool m_bShowQuantity = false;
+    // The settings switch on at least one dish attribute of the attribute file, known to the
+    // board or not; message 209 is for settings that switch on none.
+    bool m_bAnyDishAttribute = false;
     BoardFontSizes m_fontSizes;
 
     // Geometry: the layout size W x H and the outer window size.
@@ -53,6 +56,7 @@ struct BoardState {
 
     // Search box.
     qint64 m_nLastEditTime = 0;
+    bool m_bSearchEdited = false;  // the box has changed at least once (a scanner types into it)
     QString m_strSearchText;  // as SearchMenu last read it from the edit
 
     // Data of the last rebuild.
@@ -80,6 +84,9 @@ struct BoardState {
     int m_nCurrentDishPageIndex = 1, m_nCurrentTablePageIndex = 1, m_nCurrentOrderHeadPageIndex = 1,
         m_nCurrentTableDishPageIndex = 1;
     std::array<int, 4> m_nLastDishIndex{0, 0, 0, 0};
+    // Per view: the page of that slot. The selection stays with the dish the operator clicked
+    // while other pages are looked at; paging does not move it.
+    std::array<int, 4> m_nLastDishPage{1, 1, 1, 1};
     QString m_strLastDishID;
     int m_nLastTableIndex = 0;
     int m_bAllTableSelected = 0;
@@ -112,6 +119,28 @@ struct BoardState {
         }
     }
     int& currentViewSlot() { return m_nLastDishIndex[static_cast<size_t>(m_nShowType >= 0 && m_nShowType < 4 ? m_nShowType : 0)]; }
-    // Index of the selected dish record in the current view's list.
-    int selectedDishIndex() { return currentViewSlot() + (m_nCurrentDishPageIndex - 1) * 30; }
+    int& currentViewPage() { return m_nLastDishPage[static_cast<size_t>(m_nShowType >= 0 && m_nShowType < 4 ? m_nShowType : 0)]; }
+    // Index of the selected dish record in the current view's list (its slot on its own page).
+    int selectedDishIndex() { return currentViewSlot() + (currentViewPage() - 1) * 30; }
+    // Puts the current view's selection back into a list of `size` records after the list
+    // changed: page 1 when its page no longer exists, slot 0 when the list ends before the
+    // slot. Returns the selected index (0 for an empty list).
+    int normaliseDishSelection(int size)
+    {
+        int& slot = currentViewSlot();
+        int& page = currentViewPage();
+        const int pages = (size + 29) / 30;
+        if (slot < 0 || slot > 29)
+            slot = 0;
+        if (page < 1 || page > pages)
+            page = 1;
+        if ((page - 1) * 30 + slot >= size)
+            slot = 0;
+        return selectedDishIndex();
+    }
+
+    // Serving actions and rebuilds hold the timers' rebuilds while they run (they may wait for
+    // the operator in a modal dialog, whose event loop keeps the timers firing); a rebuild
+    // that came due meanwhile runs once the last hold ends.
+    int m_nRefreshHold = 0;
 };

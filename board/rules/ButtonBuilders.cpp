@@ -142,7 +142,8 @@ void resetNoAttributeNotice() { g_noAttributeNotices.store(0); }
 void CreateOneDishImage(BoardState& state, const MenuItemInfo& dish, const SelectedById* carry)
 {
     QV_GUARD_VOID("CQuorvelDlg::CreateOneDishImage", [&] {
-        if (!state.m_bShowItemName1 && !state.m_bShowItemName2 && !state.m_bShowQuantity) {
+        if (!state.m_bShowItemName1 && !state.m_bShowItemName2 && !state.m_bShowQuantity &&
+            !state.m_bAnyDishAttribute) {
             if (g_noAttributeNotices.fetch_add(1) == 0 && state.m_messageBox)
                 state.m_messageBox(state.m_getText ? state.m_getText(209) : kNoAttributeText, false);
             return;

@@ -162,6 +162,7 @@ CQuorvelDlg& BoardRig::open(bool init)
     env.plainMessage = [this](const QString& text) { plainMessages << text; };
     env.showTableDialog = [this] { ++tableDialogRuns; };
     env.startDatabaseSettingsTool = [this] { ++settingsToolStarts; };
+    if (configureEnvironment) configureEnvironment(env);
     m_board = std::make_unique<CQuorvelDlg>(std::move(env));
     if (init) m_board->OnInitDialog();
     return *m_board;

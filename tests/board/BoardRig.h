@@ -54,6 +54,8 @@ public:
     std::shared_ptr<RecordingSound> sound = std::make_shared<RecordingSound>();
     int tableDialogRuns = 0;
     int settingsToolStarts = 0;  // OK on text 159
+    // Last changes to the board's environment before it is built (the print wiring, ...).
+    std::function<void(BoardEnvironment&)> configureEnvironment;
 
     // Writes the files and builds the board; start-up runs when init is true.
     CQuorvelDlg& open(bool init = true);

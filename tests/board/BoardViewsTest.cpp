@@ -315,13 +315,13 @@ TEST_F(BoardStrip, TableStripMultipleSelection)
         EXPECT_EQ(rig.caption(ids::kCompleteTables), QString::fromUtf8(s.caption));
     }
     EXPECT_EQ(dlg.m_bAllTableSelected, 1);  // it was all selected once since the last rebuild
-    // The selection survives a refresh: carried over by line id; then the last line that
-    // became selected (index 2) is clicked again, which toggles it since it is not alone.
+    // The selection survives a refresh exactly as it was, carried over by line id: the line
+    // that became selected last (index 2) and was deselected again is not selected again.
     rig.tick();
     EXPECT_EQ(dlg.m_d_TableButton[0].selected, 0);
     EXPECT_EQ(dlg.m_d_TableButton[1].selected, 1);
-    EXPECT_EQ(dlg.m_d_TableButton[2].selected, 1);
-    EXPECT_EQ(rig.caption(ids::kCompleteTables), "完成 (2)");
+    EXPECT_EQ(dlg.m_d_TableButton[2].selected, 0);
+    EXPECT_EQ(rig.caption(ids::kCompleteTables), "完成 (1)");
 }
 
 TEST_F(BoardViews, TableStripPagesAddressTheirOwnRecords)

@@ -24,10 +24,8 @@ void ListBoardView::showCurrentView()
         LayoutDishGrid(list);
         return;
     }
-    if (m_state.currentViewSlot() >= static_cast<int>(list.size()))
-        m_state.currentViewSlot() = 0;
     LayoutDishGrid(list);
-    OnBnClickedDishButton(7000 + m_state.currentViewSlot());
+    ReselectDish();
 }
 
 void ListBoardView::LayoutDishGrid(ButtonList& list)
@@ -43,15 +41,28 @@ void ListBoardView::LayoutDishGrid(ButtonList& list)
 void ListBoardView::OnBnClickedDishButton(int id)
 {
     dishClicks.push_back(id);
-    const int slot = id - 7000;
-    const int index = slot + (m_state.m_nCurrentDishPageIndex - 1) * 30;
+    selectAt(id - 7000 + (m_state.m_nCurrentDishPageIndex - 1) * 30);
+}
+
+void ListBoardView::ReselectDish()
+{
+    const int index = m_state.normaliseDishSelection(static_cast<int>(m_state.currentViewList().size()));
+    dishClicks.push_back(7000 + index % 30);
+    selectAt(index);
+}
+
+void ListBoardView::selectAt(int index)
+{
+    const int slot = index % 30;
+    const int page = index / 30 + 1;
     ButtonList& list = m_state.currentViewList();
     for (ButtonInfo& r : list)
         r.selected = 0;
     if (index >= 0 && index < static_cast<int>(list.size()))
         list[static_cast<size_t>(index)].selected = 1;
-    if (m_state.currentViewSlot() != slot) {
+    if (m_state.currentViewSlot() != slot || m_state.currentViewPage() != page) {
         m_state.currentViewSlot() = slot;
+        m_state.currentViewPage() = page;
         m_state.m_nLastTableIndex = 0;
     }
     if (index < 0 || index >= static_cast<int>(list.size()))

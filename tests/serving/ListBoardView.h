@@ -24,6 +24,7 @@ public:
     void BuildOrderHeadButtons() override { ++buildOrderHeadCalls; }
     void BuildTableDishButtons() override { ++buildTableDishCalls; }
     void OnBnClickedDishButton(int id) override;
+    void ReselectDish() override;
     void OnBnClickedTableButton(int id);
     void OnBnClickedOrderHeadButton(int index);
 
@@ -60,5 +61,6 @@ public:
     int refreshAllListCalls = 0, fullRebuildCalls = 0, focusCalls = 0;
 
 private:
+    void selectAt(int index);
     BoardState& m_state;
 };

@@ -640,8 +640,8 @@ TEST_F(ServingWindow, ASelectionWhoseLineHasGoneWritesNothing)
     clickId(ids::kCompleteTableDishes);
     EXPECT_EQ(answers.unexpectedDialogs(), 0) << "no quantity asked for a line that is not there";
     EXPECT_EQ(servingColumns(), before);
-    // The second Complete queues its combined ticket even when no line could go on it.
-    EXPECT_EQ(queuedTickets(), TicketLines(1));
+    // Nothing served, so no ticket: an empty one would print an empty slip.
+    EXPECT_TRUE(queuedTickets().empty());
     EXPECT_EQ(dishButtonQuantityText(0), QStringLiteral("x1"));
     EXPECT_TRUE(rig.messages.isEmpty()) << rig.messages.join('|').toStdString();
 }
@@ -702,8 +702,8 @@ TEST_F(ServingWindow, EmptySlotsAndAnEmptyBoardServeNothing)
         rig.button(id)->click();
     EXPECT_EQ(answers.unexpectedDialogs(), 0);
     EXPECT_TRUE(servingColumns().isEmpty());
-    // Only the second Complete's combined ticket, queued with no line on it.
-    EXPECT_EQ(queuedTickets(), TicketLines(1));
+    // Nothing served, no ticket queued (not even the second Complete's combined one).
+    EXPECT_TRUE(queuedTickets().empty());
     EXPECT_TRUE(rig.messages.isEmpty()) << rig.messages.join('|').toStdString();
     EXPECT_TRUE(dlg.isVisible());
 }

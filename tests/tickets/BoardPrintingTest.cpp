@@ -1,0 +1,161 @@
+// Served dishes on the real board window reach the print service: the board's print wiring
+// with two printers in file mode, served through the board's own buttons.
+#include "board/QuorvelDlgSession.h"
+#include "tickets/PrintChannel.h"
+
+#include "TicketsTestSupport.h"
+#include "tests/serving_window/ServingWindowFixture.h"
+
+#include <QFile>
+
+#include <mutex>
+
+namespace {
+namespace ids = board::ids;
+
+QString readPf(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<unreadable>");
+    const QByteArray b = f.readAll();
+    if (!b.startsWith("\xFF\xFE")) return QStringLiteral("<no byte-order mark>");
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(b.constData() + 2), (b.size() - 2) / 2);
+}
+
+class BoardPrinting : public ServingWindow {
+protected:
+    void SetUp() override
+    {
+        ServingWindow::SetUp();
+        ASSERT_TRUE(printFolder.isValid());
+        ASSERT_TRUE(TestPosDb::instance().exec(QStringLiteral(
+            "INSERT INTO print_devices VALUES (1, 'Pass', 2, 80, 0, 0, 0, 0, 0, 0, 'PASS-80', 0),"
+            "(2, 'Kitchen', 2, 58, 0, 0, 0, 0, 0, 0, 'KITCHEN-58', 0)")));
+        rig.settings[QStringLiteral("PrinterListChecked0")] = QStringLiteral("1");
+        rig.settings[QStringLiteral("PrinterListChecked1")] = QStringLiteral("2");
+        rig.settings[QStringLiteral("PrintListCount")] = QStringLiteral("2");
+        rig.configureEnvironment = [this](BoardEnvironment& env) {
+            wireBoardPrinting(env);  // as the program does
+            PrintChannelOptions o;
+            o.serverAddress = QStringLiteral("127.0.0.1");
+            o.printFolder = printFolder.path();
+            o.localPrint = 1;
+            o.fileNameTried = [this](const QString& path) {
+                std::lock_guard lock(mutex);
+                paths << path;
+            };
+            SetPrintChannelOptions(o);
+        };
+    }
+    // The documents written so far, in the order they were written.
+    QStringList documents()
+    {
+        std::lock_guard lock(mutex);
+        QStringList out;
+        for (const QString& p : paths) out << readPf(p);
+        return out;
+    }
+    int pfFiles() const { return QDir(printFolder.path()).entryList({QStringLiteral("*.pf")}, QDir::Files).size(); }
+    bool waitForFiles(int n)
+    {
+        for (int i = 0; i < 3000 && pfFiles() < n; ++i) QTest::qWait(10);
+        return pfFiles() == n;
+    }
+    // "printer:print_id,print_id" of each document.
+    QStringList summaries()
+    {
+        QStringList out;
+        for (const QString& d : documents()) {
+            const int p = d.indexOf(QStringLiteral("\"printer\":\"")) + 11;
+            QStringList ids;
+            for (int at = d.indexOf(QStringLiteral("\"print_id\":")); at >= 0; at = d.indexOf(QStringLiteral("\"print_id\":"), at + 1))
+                ids << d.mid(at + 11).section(QLatin1Char(','), 0, 0);
+            out << d.mid(p, d.indexOf(QLatin1Char('"'), p) - p) + QLatin1Char(':') + ids.join(QLatin1Char(','));
+        }
+        return out;
+    }
+
+    QTemporaryDir printFolder;
+    std::mutex mutex;
+    QStringList paths;
+};
+
+TEST_F(BoardPrinting, ThreeCompletedStripLinesGiveSixDocumentsInOrder)
+{
+    posdata::dish(7, QStringLiteral("宫保鸡丁"), QString());
+    for (int i = 0; i < 4; ++i) {
+        posdata::order(101 + i, QStringLiteral("A%1").arg(i + 1));
+        posdata::line(1001 + i, 101 + i, 7, 1);
+    }
+    CQuorvelDlg& dlg = openAndRefresh();
+    ASSERT_EQ(PrinterList().size(), 2u);
+    clickDish(0);
+    clickStrip(2);
+    clickStrip(3);
+    ASSERT_EQ(selectedIds(dlg.m_d_TableButton), (std::vector<int>{1001, 1003, 1004}));
+    clickId(ids::kCompleteTables);
+
+    ASSERT_TRUE(waitForFiles(6));
+    EXPECT_EQ(summaries(), (QStringList{"PASS-80:1001", "KITCHEN-58:1001", "PASS-80:1003", "KITCHEN-58:1003",
+                                        "PASS-80:1004", "KITCHEN-58:1004"}));
+    // The whole first document; its minute is the one it was written in.
+    const QString first = documents().value(0);
+    const QString time = first.section(QStringLiteral("\"time\":\""), 1).left(16);
+    EXPECT_TRUE(QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd HH:mm")).isValid()) << first.toStdString();
+    EXPECT_EQ(first, QStringLiteral(R"({"template":"send_order","printer_type":2,"paper_width":80,"printer":"PASS-80",)"
+                                    R"("head":"上菜信息","serial":101,"tbl_name":"A1","emp_name":"Lin","chk_num":101,)"
+                                    R"("gst_num":2,"time":"%1","items":[{"name":"宫保鸡丁","unit":"份","num":1.00,)"
+                                    R"("print_id":1001,"id":7,"price":10,"total":10}]})")
+                         .arg(time));
+    EXPECT_TRUE(dlg.m_printQueue.snapshot().empty());
+}
+
+TEST_F(BoardPrinting, SecondCompleteGivesOneTicketWithBothLinesPerPrinter)
+{
+    posdata::dish(7, QStringLiteral("宫保鸡丁"), QString());
+    posdata::dish(8, QStringLiteral("麻婆豆腐"), QString());
+    posdata::order(103, QStringLiteral("B3"));
+    posdata::line(1031, 103, 7, 2);
+    posdata::line(1032, 103, 8, 1);
+    CQuorvelDlg& dlg = openAndRefresh();
+    clickDish(0);
+    clickId(ids::kSelectAllTableDishes);
+    ASSERT_EQ(selectedIds(dlg.m_d_TableDishButton), (std::vector<int>{1031, 1032}));
+    clickId(ids::kCompleteTableDishes);
+    ASSERT_TRUE(waitForFiles(2));
+    EXPECT_EQ(summaries(), (QStringList{"PASS-80:1031,1032", "KITCHEN-58:1031,1032"}));
+}
+
+TEST_F(BoardPrinting, ClosingTheBoardWritesTheTicketsStillQueued)
+{
+    posdata::dish(7, QStringLiteral("宫保鸡丁"), QString());
+    for (int i = 0; i < 5; ++i) {
+        posdata::order(101 + i, QStringLiteral("A%1").arg(i + 1));
+        posdata::line(1001 + i, 101 + i, 7, 1);
+    }
+    openAndRefresh();
+    clickDish(0);
+    clickId(ids::kSelectAllTables);
+    clickId(ids::kCompleteTables);
+    // Five tickets, two printers, 100 ms apart: most are still queued when the board goes.
+    rig.close();
+    EXPECT_EQ(pfFiles(), 10);
+    EXPECT_EQ(summaries().size(), 10);
+}
+
+TEST_F(BoardPrinting, WithoutServingPrintNoWorkerRuns)
+{
+    rig.settings[QStringLiteral("ServingPrint")] = QStringLiteral("0");
+    posdata::dish(7, QStringLiteral("宫保鸡丁"), QString());
+    posdata::order(101, QStringLiteral("A1"));
+    posdata::line(1001, 101, 7, 1);
+    openAndRefresh();
+    EXPECT_TRUE(PrinterList().empty());
+    clickDish(0);
+    clickId(ids::kCompleteTables);
+    EXPECT_EQ(readyQty(1001), QStringLiteral("1.000000"));
+    rig.close();
+    EXPECT_EQ(pfFiles(), 0);
+}
+
+}  // namespace

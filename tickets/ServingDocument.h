@@ -1,0 +1,43 @@
+#pragma once
+// The "send_order" document of one serving ticket for one printer, and SendServingTicket,
+// which builds it and hands it to the print channel.
+#include "db/Records.h"
+#include "tickets/JsonValue.h"
+#include "tickets/ServingTicket.h"
+
+#include <QDateTime>
+#include <QString>
+#include <deque>
+
+// Which item labels carry which member; the board's worker and the table dialog's reprint
+// pass their own.
+struct TicketLabels {
+    QString name;
+    QString name2;
+    QString quantity;
+    QString quantity2;
+    QString unit;
+    QString desc;
+};
+
+// The labels of the board's tickets (its print worker).
+TicketLabels BoardTicketLabels();
+
+namespace qv::tickets {
+// The document for `printer` with "time" taken from `now`.
+JsonValue BuildServingDocument(const PrinterInfo& printer, const std::deque<TicketItem>& items,
+                               const QString& tableName, const QString& serial, const QString& employee,
+                               const QString& checkNumber, const QString& checkName, const QString& guests,
+                               const QString& title, const TicketLabels& labels, const QDateTime& now);
+}  // namespace qv::tickets
+
+// Builds the document for one printer (time: now) and stores it with WritePrintTask(document,
+// last). Returns what WritePrintTask returned.
+bool SendServingTicket(const PrinterInfo& printer, const std::deque<TicketItem>& items, const QString& tableName,
+                       const QString& serial, const QString& employee, const QString& checkNumber,
+                       const QString& checkName, const QString& guests, const QString& title,
+                       const QString& nameLabel, const QString& name2Label, const QString& quantityLabel,
+                       const QString& quantityLabel2, const QString& unitLabel, const QString& descLabel, bool last);
+
+// One ticket for one printer with the board's labels.
+bool SendServingTicket(const PrinterInfo& printer, const ServingTicket& ticket, bool last);
