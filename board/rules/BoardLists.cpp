@@ -452,11 +452,11 @@ void DeleteOneFromOrder_Detail(BoardState& state, const QString& orderDetailId, 
 
         // The dish, the order and m_d_Order_detail usually share the line's record: each
         // record gets its new served amount once.
-        std::vector<const OrderDetailInfo*> served_records;
+        std::vector<const OrderDetailInfo*> servedRecords;
         auto serveRecord = [&](OrderDetailInfo& line) {
-            if (std::find(served_records.begin(), served_records.end(), &line) != served_records.end())
+            if (std::find(servedRecords.begin(), servedRecords.end(), &line) != servedRecords.end())
                 return;
-            served_records.push_back(&line);
+            servedRecords.push_back(&line);
             line.ready_qty = FormatG(ToDouble(line.ready_qty) + s);
         };
 
