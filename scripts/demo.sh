@@ -198,7 +198,8 @@ grep -q "DishesListAddAllItem end" logs/trace.log 2>/dev/null \
   || { echo "demo: the station showed no board within 30 s; see $out/station-output.log" >&2; exit 1; }
 started=$(date +%s)
 elapsed() { echo $(( $(date +%s) - started )); }
-board=$(xdotool search --sync --onlyvisible --pid "$quorvel_pid" 2>/dev/null | head -n1)
+board=$(timeout 20 xdotool search --sync --onlyvisible --pid "$quorvel_pid" 2>/dev/null | head -n1 || true)
+[ -n "$board" ] || { echo "demo: the board window did not show on the virtual display" >&2; exit 1; }
 shot() {
   "$build/tools/screengrab/qv_screengrab" "$out/screenshots/$1.png" 2>> "$out/station-output.log" \
     && echo "demo: screenshot $1.png at $(elapsed) s"
