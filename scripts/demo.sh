@@ -182,7 +182,10 @@ fi
 
 # Headless: a virtual display of the station's size, the real program on it, and a few
 # moments of the evening grabbed as pictures.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1366x768x24 -nolisten tcp -noreset 2>/dev/null)
+screen_w=$(sed -n 's/^CXSCREEN=\([0-9][0-9]*\).*/\1/p' SetSystem.ini | head -n1)
+screen_h=$(sed -n 's/^CYSCREEN=\([0-9][0-9]*\).*/\1/p' SetSystem.ini | head -n1)
+[ "${screen_w:-0}" -ge 640 ] && [ "${screen_h:-0}" -ge 480 ] || { screen_w=1366; screen_h=768; }
+exec 3< <(Xvfb -displayfd 1 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset 2>/dev/null)
 xvfb_pid=$!
 read -r -t 20 display <&3 || { echo "demo: the virtual display did not start" >&2; exit 1; }
 export DISPLAY=:$display
