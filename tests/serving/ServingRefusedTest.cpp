@@ -61,7 +61,8 @@ TEST_F(ServingFixture, BatchOnALineChangedMeanwhileWritesNothing)
     addLine(20, 1, 101, 1, 0);
     load();
     view.batchAnswers = {{1, 0.333f}};
-    state.m_nLastTableIndex = 1;  // line 20 is the dish's second line
+    selectStrip({1});  // line 20 is the dish's second line
+    state.m_nLastTableIndex = 1;
     actions.ServingDish(true);
     view.batchAnswers = {{1, 0.333f}};
     actions.ServingDish(true);
