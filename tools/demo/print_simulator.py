@@ -37,7 +37,8 @@ def slip_text(doc):
         if item.get("name2"):
             name += " / " + item["name2"]
         num = item.get("num", 0)
-        out.append(f"  {name}  {item.get('unit', '')}  x{num:g}   line {item.get('print_id', '')}  "
+        unit = f" ({item['unit']})" if item.get("unit") else ""
+        out.append(f"  {num:g} x {name}{unit}   line {item.get('print_id', '')}  "
                    f"price {item.get('price', '')}  total {item.get('total', '')}")
         if item.get("desc"):
             out.append(f"      {item['desc']}")
