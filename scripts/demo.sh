@@ -162,9 +162,6 @@ if [ "$print_mode" = rows ]; then print_args+=(--rows); else print_args+=(--fold
 : > "$out/pos.log"
 python3 "$root/tools/demo/print_simulator.py" "${print_args[@]}" > >(tee -a "$out/print-service.log") 2>&1 &
 pids+=($!)
-python3 "$root/tools/demo/pos_simulator.py" --seed "$seed" --speed "$speed" --timeout-minutes "${timeout_minutes:-20}" \
-  > >(tee -a "$out/pos.log") 2>&1 &
-pids+=($!)
 
 rm -f "$station/logs/trace.log"
 # The station's single-instance lock lives in the temporary folder: the demo's station keeps
@@ -173,9 +170,24 @@ mkdir -p "$work/tmp" "$work/runtime"
 chmod 700 "$work/runtime"
 export TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work/runtime
 cd "$station"
+# The POS simulator starts once the station shows its first board, so every order it opens
+# arrives while the station is watching.
+start_pos() {
+  for _ in $(seq 1 300); do
+    grep -q "DishesListAddAllItem end" logs/trace.log 2>/dev/null && break
+    kill -0 "$quorvel_pid" 2>/dev/null || { echo "demo: the station ended early" >&2; exit 1; }
+    sleep 0.1
+  done
+  grep -q "DishesListAddAllItem end" logs/trace.log 2>/dev/null \
+    || { echo "demo: the station showed no board within 30 s" >&2; exit 1; }
+  python3 "$root/tools/demo/pos_simulator.py" --seed "$seed" --speed "$speed" --timeout-minutes "${timeout_minutes:-20}" \
+    > >(tee -a "$out/pos.log") 2>&1 &
+  pids+=($!)
+}
 if [ -z "$headless" ]; then
   ./Quorvel &
   quorvel_pid=$!
+  start_pos
   wait "$quorvel_pid" || true
   exit 0
 fi
@@ -192,13 +204,7 @@ export DISPLAY=:$display
 QT_QPA_PLATFORM=xcb ./Quorvel > "$out/station-output.log" 2>&1 &
 quorvel_pid=$!
 
-for _ in $(seq 1 300); do
-  grep -q "DishesListAddAllItem end" logs/trace.log 2>/dev/null && break
-  kill -0 "$quorvel_pid" 2>/dev/null || { echo "demo: the station ended early; see $out/station-output.log" >&2; exit 1; }
-  sleep 0.1
-done
-grep -q "DishesListAddAllItem end" logs/trace.log 2>/dev/null \
-  || { echo "demo: the station showed no board within 30 s; see $out/station-output.log" >&2; exit 1; }
+start_pos
 started=$(date +%s)
 elapsed() { echo $(( $(date +%s) - started )); }
 board=$(timeout 20 xdotool search --sync --onlyvisible --pid "$quorvel_pid" 2>/dev/null | head -n1 || true)
