@@ -160,7 +160,7 @@ print_args=(--listen "$address" --out "$out/slips" --seed "$seed")
 if [ "$print_mode" = rows ]; then print_args+=(--rows); else print_args+=(--folder "$work/print" --port 0); fi
 : > "$out/print-service.log"
 : > "$out/pos.log"
-python3 "$root/tools/demo/print_simulator.py" "${print_args[@]}" > >(tee -a "$out/print-service.log") 2>&1 &
+python3 "$root/tools/demo/print_simulator.py" "${print_args[@]}" --log "$out/print-service.log" &
 pids+=($!)
 
 rm -f "$station/logs/trace.log"
@@ -181,7 +181,7 @@ start_pos() {
   grep -q "DishesListAddAllItem end" logs/trace.log 2>/dev/null \
     || { echo "demo: the station showed no board within 30 s" >&2; exit 1; }
   python3 "$root/tools/demo/pos_simulator.py" --seed "$seed" --speed "$speed" --timeout-minutes "${timeout_minutes:-20}" \
-    > >(tee -a "$out/pos.log") 2>&1 &
+    --log "$out/pos.log" &
   pids+=($!)
 }
 if [ -z "$headless" ]; then
