@@ -240,6 +240,7 @@ private:
     // 2 order column (order pair), 3 table-dish column (dish pair only).
     QImage* areaPicture(int area, bool late, bool pressed);
     void setPageControls(int prevId, int nextId, int pageId, int page, int pageCount);
+    void fitPageNumbers();
     void setCaption(int buttonId, const QString& caption);
 
     // Areas: create (first time only), place, dress and show the buttons of one list.

@@ -191,6 +191,8 @@ void CQuorvelDlg::RefreshAllList()
 void CQuorvelDlg::ProbeOpenLines()
 {
     QV_GUARD_VOID("CQuorvelDlg::ProbeOpenLines", [&] {
+        // An action waits for the operator: its lists stay; the first probe after it asks.
+        if (m_nRefreshHold > 0) return;
         OpenLinesMark mark;
         {
             CDBSelect db;

@@ -102,7 +102,7 @@ TEST_F(TypedFields, BatchQuantityRefusesWhatIsNotANumber)
     for (const Typed& t : hostileTexts()) {
         // Printable texts key by key, the others as pasted.
         const bool printable = std::all_of(t.text.begin(), t.text.end(), [](QChar c) { return c.isPrint(); });
-        steps.push_back({t.text, true, !printable || t.text.size() > 100});
+        steps.push_back({t.text, true, {}, !printable || t.text.size() > 100});
     }
     steps.push_back({QString(), false});  // then Cancel
     {
