@@ -14,6 +14,7 @@ case "$kind" in
     build=${QV_ASAN_BUILD_DIR:-$root/build-asan}
     bash "$root/scripts/setup.sh" "$build" -DQUORVEL_SANITIZE=address,undefined -DQUORVEL_BUILD_BENCH=OFF
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+    export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     select=()
     ;;

@@ -144,9 +144,9 @@ TEST(SetSystemDlg, AllStationsRowFollowsTheStations)
     rig.clickOk();
     EXPECT_EQ(rig.saved().ClassListChecked, (std::deque<int>{3, 5, 7}));
 
-    // 0 is saved only while 所有 is checked.
-    rig.open();
-    rig.toggleRow(dlg.classList(), 0);
+    // 0 is saved only while 所有 is checked (a new dialog: the first one is gone).
+    CSetSystemDlg& again = rig.open();
+    rig.toggleRow(again.classList(), 0);
     rig.clickOk();
     EXPECT_EQ(rig.saved().ClassListChecked, (std::deque<int>{0, 3, 5, 7}));
     EXPECT_TRUE(rig.settingsFile().contains("ClassListChecked=0-3-5-7\nClassListCount=4\n"));
