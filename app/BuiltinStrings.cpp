@@ -103,6 +103,8 @@ constexpr BuiltinEntry kBuiltin[] = {
     {225, "全屏显示"},  // full screen option
     {226, "刷新时间不能低于%d秒"},  // refresh time lower bound message
     {227, "分辨率"},  // resolution label
+    {228, "这道菜已由其他出品站上过，本次没有写入。看板已刷新。"},  // serving refused, another station was first
+    {229, "数据库连接中断（自 %s 起），显示的数量和等待时间可能已过时"},  // outage mark on the board
 };
 }  // namespace
 

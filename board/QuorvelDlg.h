@@ -109,6 +109,10 @@ public:
     void OnTimer(int id);
     void OnBnClickedButtonRefresh();
     void RefreshAllList() override;
+    // Fast refresh (config.ini [POS] FAST_REFRESH=1): timer 4 asks the database every
+    // second whether new order lines arrived and runs the full rebuild only when they did.
+    static constexpr int kChangeProbeTimer = 4;
+    void ProbeOpenLines();
     void OnBnClickedCancel();
     void OnBnClickedClose();
     void OnBnClickedSetsystem();
@@ -176,6 +180,9 @@ public:
     void RunHeldRefresh() override;
 
     // Inspection (tests, tools).
+    bool fastRefresh() const { return m_bFastRefresh; }
+    int changeProbeCount() const { return m_nChangeProbes; }  // probes that reached the database
+    int fullRebuildCount() const { return m_nFullRebuilds; }
     QTimer* boardTimer(int id) const;
     CRoundButton2* dishButton(int slot) const;
     const std::vector<CRoundButton2*>& tableButtons() const { return m_vTableButton; }
@@ -259,7 +266,14 @@ private:
     std::vector<CRoundButton2*> m_vTableButton;
     std::vector<CRoundButton2*> m_vOrderHeadButton;
     std::vector<CRoundButton2*> m_vTableDishButton;
-    std::array<QTimer*, 4> m_timers{};  // ids 1, 2, 3 (index 0 unused)
+    std::array<QTimer*, 5> m_timers{};  // ids 1, 2, 3 and the change probe 4 (index 0 unused)
+
+    // Fast refresh: the probe's last answer (taken by each rebuild before its reads).
+    bool m_bFastRefresh = false;
+    OpenLinesMark m_linesMark;
+    bool m_bLinesMarkKnown = false;
+    int m_nChangeProbes = 0;
+    int m_nFullRebuilds = 0;
 
     // The 18 skin pictures (9 pairs, normal and pressed), loaded once and shared.
     std::array<std::optional<QImage>, 18> m_pictures;

@@ -74,6 +74,9 @@ void CQuorvelDlg::OnTimer(int id)
         }
         SearchMenu();
         break;
+    case kChangeProbeTimer:
+        ProbeOpenLines();
+        break;
     default:
         break;
     }
@@ -183,6 +186,30 @@ void CQuorvelDlg::RefreshAllList()
     });
 }
 
+void CQuorvelDlg::ProbeOpenLines()
+{
+    QV_GUARD_VOID("CQuorvelDlg::ProbeOpenLines", [&] {
+        OpenLinesMark mark;
+        {
+            CDBSelect db;
+            // A second's probe stays quiet; the periodic rebuild shows what is wrong.
+            db.SetQuiet(true);
+            if (!db.SelectOpenLinesMark(mark)) return;
+        }
+        ++m_nChangeProbes;
+        if (!m_bLinesMarkKnown) {
+            m_linesMark = mark;
+            m_bLinesMarkKnown = true;
+            return;
+        }
+        if (mark == m_linesMark) return;
+        QV_INFO(kModule, "ProbeOpenLines changed " << mark.currentMax << " " << mark.historyMax);
+        DishesListAddAllItem();
+        // The periodic rebuild counts from this one.
+        if (m_bDBConnected) startBoardTimer(1, refreshIntervalMs(2000));
+    });
+}
+
 void CQuorvelDlg::CheckNewOrderLines()
 {
     board::CheckNewOrderLines(*this, m_sound.get(), m_baseFolder, m_strLanguageName);
@@ -196,6 +223,9 @@ void CQuorvelDlg::DishesListAddAllItem()
         QElapsedTimer clock;
         clock.start();
         CDBSelect db;  // each rebuild reads through a connection of its own
+        ++m_nFullRebuilds;
+        // The probe's mark before the reads: a line written after it changes the next probe.
+        if (m_bFastRefresh) m_bLinesMarkKnown = db.SelectOpenLinesMark(m_linesMark);
         m_d_MenuItem.clear();
         m_OrderHeadMap.clear();
         m_d_Order_detail.clear();
@@ -247,6 +277,7 @@ void CQuorvelDlg::OnBnClickedCancel()
     stopBoardTimer(1);
     stopBoardTimer(2);
     stopBoardTimer(3);
+    stopBoardTimer(kChangeProbeTimer);
     m_d_DishButton.clear();
     m_d_OrderHeadButton.clear();
     m_d_TimeOutButton.clear();

@@ -149,7 +149,7 @@ CQuorvelDlg::CQuorvelDlg(BoardEnvironment environment, QWidget* parent)
     m_getText = [](unsigned id) { return GetText(static_cast<int>(id)); };
     m_messageBox = [](const QString& text, bool okCancel) { return okCancel ? ShowMsgBoxOkCancel(text) : ShowMsgBoxOk(text); };
 
-    for (int id = 1; id <= 3; ++id) {
+    for (int id = 1; id <= kChangeProbeTimer; ++id) {
         auto* timer = new QTimer(this);
         timer->setObjectName(QStringLiteral("timer%1").arg(id));
         connect(timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
@@ -184,7 +184,7 @@ QString CQuorvelDlg::skinFolder() const
 
 QTimer* CQuorvelDlg::boardTimer(int id) const
 {
-    return id >= 1 && id <= 3 ? m_timers[static_cast<size_t>(id)] : nullptr;
+    return id >= 1 && id <= kChangeProbeTimer ? m_timers[static_cast<size_t>(id)] : nullptr;
 }
 
 CRoundButton2* CQuorvelDlg::dishButton(int slot) const
@@ -247,6 +247,7 @@ bool CQuorvelDlg::OnInitDialog()
 
 void CQuorvelDlg::readFontSizes()
 {
+    m_bFastRefresh = ReadConfigFastRefresh();
     const ConfigFontSizes sizes = ReadConfigFontSizes();
     m_fontSizes.operate = saneTextSize(sizes.operate_button_textsize);
     m_fontSizes.dish = saneTextSize(sizes.dish_button_textsize);
@@ -329,6 +330,10 @@ void CQuorvelDlg::checkDatabase()
     m_bDBConnected = 1;
     QV_INFO(kModule, "SetTimer - " << 1 << " (200) ");
     QV_INFO(kModule, "SetTimer - " << 2);
+    if (m_bFastRefresh) {
+        startBoardTimer(kChangeProbeTimer, 1000);
+        QV_INFO(kModule, "SetTimer - " << kChangeProbeTimer << " (1000) fast refresh");
+    }
 
     QV_INFO(kModule, "OnInitDialog 10 ");
     loadCatalogue(db);

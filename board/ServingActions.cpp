@@ -112,16 +112,32 @@ const OrderDetailInfo* ServingActions::findOpenLine(int orderDetailId) const
     return nullptr;
 }
 
-void ServingActions::serveLine(CDBSelect& db, const OrderDetailInfo& line, float served, bool complete,
+bool ServingActions::serveLine(CDBSelect& db, const OrderDetailInfo& line, float served, bool complete,
                                float deleteAmount)
 {
     OrderDetailInfo probe = line;
     const bool late = board::IsOrderDetailTimeOut(m_state, probe);
-    const float readyQty = numberOf(line.ready_qty) + served;
+    const float readQty = numberOf(line.ready_qty);
+    bool refused = false;
     // The board follows the serving even when the row could not be written; the next
     // refresh shows the line again from the database.
-    db.UpdataOrder_detail_Ready_qty(complete, line.fromHistory, line.order_detail_id, readyQty, late);
+    db.UpdataOrder_detail_Ready_qty(complete, line.fromHistory, line.order_detail_id, readQty, readQty + served, late,
+                                    &refused);
     board::DeleteOneFromOrder_Detail(m_state, line.order_detail_id, deleteAmount);
+    if (refused)
+        ++m_refusedServings;
+    return !refused;
+}
+
+void ServingActions::reportRefusedServings()
+{
+    if (m_refusedServings == 0)
+        return;
+    QV_INFO(kModule, "servings refused, another station served first: " << m_refusedServings);
+    m_refusedServings = 0;
+    // What this board did in memory for the refused lines is wrong: read the truth again.
+    m_view.DishesListAddAllItem();
+    showOk(228);
 }
 
 void ServingActions::reduceOrderHeadRecord(const QString& orderHeadId, double tolerance)
@@ -182,7 +198,7 @@ void ServingActions::OnBnClickedButtonComplete()
                 }
                 const OrderDetailInfo line = *found;  // the list entry goes away below
                 const float unserved = board::GetNotServedQuantityToFloat(line);
-                serveLine(db, line, unserved, true, 0.0f);
+                const bool written = serveLine(db, line, unserved, true, 0.0f);
                 servedAny = true;
                 if (m_state.m_nShowType != 0) {
                     // Each button of the line views stands for one line, and the strip may
@@ -193,7 +209,8 @@ void ServingActions::OnBnClickedButtonComplete()
                     dish.remaining = dish.quantity - unserved > dishTolerance;
                     dish.quantity -= unserved;
                 }
-                queueOneLineTicket(line, unserved);
+                if (written)
+                    queueOneLineTicket(line, unserved);
                 strip.erase(strip.begin() + static_cast<std::ptrdiff_t>(i));
                 reduceOrderHeadRecord(line.order_head_id, board::kServedTolerance);
             }
@@ -220,6 +237,7 @@ void ServingActions::OnBnClickedButtonComplete()
             m_view.ReselectDish();
         m_view.UpdateTableSelCount();
         m_view.UpdateTableDishSelCount();
+        reportRefusedServings();
     });
 }
 
@@ -252,9 +270,10 @@ void ServingActions::OnBnClickedButtonComplete2()
             }
             const OrderDetailInfo line = *found;
             const float unserved = board::GetNotServedQuantityToFloat(line);
+            bool written = false;
             {
                 CDBSelect db;  // one connection per line
-                serveLine(db, line, unserved, true, 0.0f);
+                written = serveLine(db, line, unserved, true, 0.0f);
             }
             orderHeadId = line.order_head_id;
             const QString key = m_state.m_nShowType == 0 ? line.menu_item_id : line.order_detail_id;
@@ -267,7 +286,8 @@ void ServingActions::OnBnClickedButtonComplete2()
                     ticket.title = GetText(199);
                     firstPrinted = false;
                 }
-                Add2OneTablePrintServingDish(line, unserved, ticketSources(), ticket);
+                if (written)
+                    Add2OneTablePrintServingDish(line, unserved, ticketSources(), ticket);
             }
             column.erase(column.begin() + static_cast<std::ptrdiff_t>(i));
             servedStripLine = stripSelects(line.order_detail_id) || servedStripLine;
@@ -309,6 +329,7 @@ void ServingActions::OnBnClickedButtonComplete2()
             m_view.ReselectDish();
         m_view.UpdateTableSelCount();
         m_view.UpdateTableDishSelCount();
+        reportRefusedServings();
     });
 }
 
@@ -367,11 +388,12 @@ void ServingActions::ServingDish(bool askQuantity)
             }
         }
 
+        bool written = false;
         {
             CDBSelect db;
             const bool complete = board::ServingCompletes(quantity, unserved);
             // A finished line leaves the lists whole, as with the other rest-of-line actions.
-            serveLine(db, line, quantity, complete, complete ? 0.0f : quantity);
+            written = serveLine(db, line, quantity, complete, complete ? 0.0f : quantity);
             if (complete) {
                 dropFromStrip(line.order_detail_id);
                 restartStripWhenUsedUp();
@@ -411,9 +433,11 @@ void ServingActions::ServingDish(bool askQuantity)
             m_state.m_nLastTableIndex = 0;
         if (!viewList.empty() && !m_state.m_d_ShowDishButton.empty())
             m_view.ReselectDish();
-        queueOneLineTicket(line, quantity);
+        if (written)
+            queueOneLineTicket(line, quantity);
         m_view.UpdateTableSelCount();
         m_view.UpdateTableDishSelCount();
+        reportRefusedServings();
     });
     QV_INFO(kModule, "ServingDish end  ");
 }
@@ -488,11 +512,8 @@ long ServingActions::OnCompleteTimeoutDish(quintptr wParam, qintptr /*lParam*/)
                 }
                 const OrderDetailInfo line = matches.front();
                 const float unserved = board::GetNotServedQuantityToFloat(line);
-                OrderDetailInfo probe = line;
-                const bool late = board::IsOrderDetailTimeOut(m_state, probe);
-                db.UpdataOrder_detail_Ready_qty(true, line.fromHistory, key, numberOf(line.ready_qty) + unserved, late);
-                board::DeleteOneFromOrder_Detail(m_state, line.order_detail_id, 0.0f);
-                queueOneLineTicket(line, unserved);
+                if (serveLine(db, line, unserved, true, 0.0f))
+                    queueOneLineTicket(line, unserved);
                 lateList.erase(lateList.begin() + static_cast<std::ptrdiff_t>(i));
             }
         }
@@ -512,7 +533,9 @@ long ServingActions::OnCompleteTimeoutDish(quintptr wParam, qintptr /*lParam*/)
             m_view.startBoardTimer(1, period);
             QV_INFO(kModule, "SetTimer - " << 1 << " time:" << period / 1000);
         }
+        reportRefusedServings();
     } catch (...) {
+        m_refusedServings = 0;
         QV_ERROR(kModule, "GetLastError: " << qv::lastSystemError());
     }
     QV_INFO(kModule, "OnCompleteTimeoutDish end ");

@@ -41,7 +41,12 @@ public:
 private:
     // Writes `served` more units of `line` and takes them off the in-memory lists;
     // `deleteAmount` is what DeleteOneFromOrder_Detail gets (0: the rest of the line).
-    void serveLine(CDBSelect& db, const OrderDetailInfo& line, float served, bool complete, float deleteAmount);
+    // False when the database refused the write because another station served the line
+    // since this board read it; the line then gets no ticket.
+    bool serveLine(CDBSelect& db, const OrderDetailInfo& line, float served, bool complete, float deleteAmount);
+    // After an action: when a write was refused, the board is rebuilt from the database and
+    // the operator told, once per action.
+    void reportRefusedServings();
     void reduceOrderHeadRecord(const QString& orderHeadId, double tolerance);
     void updateViewCaptions();
     void queueOneLineTicket(const OrderDetailInfo& line, float served);
@@ -56,4 +61,5 @@ private:
     BoardState& m_state;
     BoardView& m_view;
     const ItemNameTable* m_itemNames = nullptr;
+    int m_refusedServings = 0;  // within the running action
 };

@@ -77,7 +77,8 @@ bool CDBSelect::Connect()
     qv::odbc::Diagnostic failure;
     if (m_connection->open(QString::fromLatin1(kConnectionString), &failure))
         return true;
-    qv::db::notifyError(failure.text);
+    if (!m_bQuiet)
+        qv::db::notifyError(failure.text);
     QV_ERROR("DBSelect", "Open DB failed :" << failure.text << "(%d)" << kErrorBoxResult);
     LogFunLine("CDBSelect::Connect", __LINE__);
     LogErrCode(qv::lastSystemError());
@@ -87,7 +88,7 @@ bool CDBSelect::Connect()
 void CDBSelect::reportFailure(const char* operation, int line, const QString& driverText, const QString& sqlState)
 {
     const bool network = qv::db::isNetworkError(driverText);
-    if (network)
+    if (network && !m_bQuiet)
         qv::db::notifyError(driverText);
     LogFunLine(operation, line);
     LogErrCode(qv::lastSystemError());
@@ -124,13 +125,15 @@ bool CDBSelect::readRows(const char* operation, int line, const QString& stateme
     return false;
 }
 
-bool CDBSelect::execute(const char* operation, int line, const QString& statement)
+bool CDBSelect::execute(const char* operation, int line, const QString& statement, SQLLEN* rowsChanged)
 {
     if (!Connect())
         return false;
     try {
         Statement st(*m_connection);
         st.execute(statement);
+        if (rowsChanged)
+            *rowsChanged = st.rowCount();
         return true;
     } catch (const qv::odbc::Error& e) {
         reportFailure(operation, line, e.text(), e.sqlState());
@@ -428,20 +431,22 @@ bool CDBSelect::SelectInfoFromOrder_detail(const QString& statement, OrderDetail
         if (menuItem == 0)
             return;
         const QString quantity = r.text(c->quantity);
-        if (menuItem > 0 && (textToDouble(quantity) == 0.0 || isSend != 1))
+        const double quantityNumber = textToDouble(quantity);
+        if (menuItem > 0 && (quantityNumber == 0.0 || isSend != 1))
             return;
         OrderDetailInfo& line = out.emplace_back();
         line.fromHistory = textToInt(r.text(c->flag)) != 0;
+        // Numbers the acceptance already read go into the record with their texts.
         line.order_detail_id = r.text(c->id);
         line.order_head_id = r.text(c->head);
         line.ready_qty = withoutLeadingMinus(r.text(c->ready));
         line.end_time = r.text(c->end);
         line.check_id = r.text(c->check);
-        line.menu_item_id = r.text(c->item);
+        line.menu_item_id.assign(r.text(c->item), menuItem);
         line.order_time = r.text(c->time);
         line.eat_type = r.text(c->eat);
         line.description = r.text(c->description);
-        line.quantity = quantity;
+        line.quantity.assign(quantity, quantityNumber);
         line.menu_item_name = r.text(c->name);
         line.unit = r.text(c->unit);
         line.condiment_belong_item = r.text(c->belong);
@@ -536,17 +541,28 @@ bool CDBSelect::SelectOrderLinesOfOrder(const QString& orderHeadId, const QStrin
 }
 
 bool CDBSelect::UpdataOrder_detail_Ready_qty(bool complete, bool fromHistory, const QString& orderDetailId,
-                                             float readyQty, bool late)
+                                             float readQty, float readyQty, bool late, bool* refused)
 {
+    if (refused)
+        *refused = false;
     const auto id = qv::db::strictInteger(orderDetailId);
-    if (!id) {
+    if (!id || !std::isfinite(readQty) || !std::isfinite(readyQty)) {
         reportOther("CDBSelect::UpdataOrder_detail_Ready_qty", __LINE__);
         return false;
     }
     if (late && complete)
         readyQty = -std::abs(readyQty);
-    return execute("CDBSelect::UpdataOrder_detail_Ready_qty", __LINE__,
-                   sql::servingUpdate(complete, fromHistory, readyQty, *id));
+    SQLLEN changed = 0;
+    if (!execute("CDBSelect::UpdataOrder_detail_Ready_qty", __LINE__,
+                 sql::servingUpdate(complete, fromHistory, readyQty, readQty, *id), &changed))
+        return false;
+    if (changed > 0)
+        return true;
+    QV_INFO("DBSelect", "serving of line " << *id << " refused: the row no longer holds ready_qty " << readQty
+                                           << " without an end time");
+    if (refused)
+        *refused = true;
+    return false;
 }
 
 bool CDBSelect::UpdateOrder_detail_undo(bool fromHistory, const QString& idList)
@@ -577,4 +593,20 @@ bool CDBSelect::InsertPrintTask(const QString& document, QString* driverText)
         reportOther("CDBSelect::InsertPrintTask", __LINE__);
     }
     return false;
+}
+
+bool CDBSelect::SelectOpenLinesMark(OpenLinesMark& out)
+{
+    OpenLinesMark mark;
+    bool read = false;
+    const bool ran = readRows("CDBSelect::SelectOpenLinesMark", __LINE__, QString::fromLatin1(sql::kOpenLinesProbe),
+                              [&](RowReader& r) {
+                                  mark.currentMax = r.text(r.column("current_max")).toLongLong();
+                                  mark.historyMax = r.text(r.column("history_max")).toLongLong();
+                                  read = true;
+                              });
+    if (!ran || !read)
+        return false;
+    out = mark;
+    return true;
 }

@@ -56,9 +56,19 @@ public:
     bool SelectInfoFromOrder_head(const QString& sql, std::deque<OrderHeadInfo>& out);
     bool SelectOrderHeadsOfTable(const QString& tableId, const QString& windowStart, std::deque<OrderHeadInfo>& out);
     bool SelectOrderLinesOfOrder(const QString& orderHeadId, const QString& windowStart, OrderDetailList& out);
-    bool UpdataOrder_detail_Ready_qty(bool complete, bool fromHistory, const QString& orderDetailId, float readyQty,
-                                      bool late);
+    // Writes readyQty only while the row still holds readQty (the served amount this station
+    // read) and no end time: two stations serving one line must not overwrite each other.
+    // False when nothing was written; *refused then tells whether that was because the row
+    // had changed (the statement ran and matched no row) rather than a database error.
+    bool UpdataOrder_detail_Ready_qty(bool complete, bool fromHistory, const QString& orderDetailId, float readQty,
+                                      float readyQty, bool late, bool* refused = nullptr);
     bool UpdateOrder_detail_undo(bool fromHistory, const QString& idList);
+    // The change probe: one statement over the two primary keys.
+    bool SelectOpenLinesMark(OpenLinesMark& out);
+
+    // Quiet: failures are logged but not shown (an operation that runs every second would
+    // otherwise open a box a second while the server is away).
+    void SetQuiet(bool quiet) { m_bQuiet = quiet; }
 
     // Serving tickets for the print service: one print_task row holding the whole document,
     // bound as a parameter. On failure *driverText (when given) gets the driver's message.
@@ -71,12 +81,13 @@ private:
     bool readRows(const char* operation, int line, const QString& sql, const RowHandler& onRow,
                   const Binder& bind = {});
     // Connect, run one statement without reading rows.
-    bool execute(const char* operation, int line, const QString& sql);
+    bool execute(const char* operation, int line, const QString& sql, SQLLEN* rowsChanged = nullptr);
     // Shows (network only) and logs a failure; closes a connection that broke.
     void reportFailure(const char* operation, int line, const QString& driverText, const QString& sqlState);
     void reportOther(const char* operation, int line);
 
     std::unique_ptr<qv::odbc::Connection> m_connection;
+    bool m_bQuiet = false;
 };
 
 namespace qv::db {

@@ -24,6 +24,29 @@ bool isCharacterType(SQLSMALLINT type)
     }
 }
 
+}  // namespace
+
+SQLLEN boundTextWidth(SQLSMALLINT type, SQLULEN size, SQLLEN octets, SQLLEN display)
+{
+    if (type == SQL_LONGVARCHAR || type == SQL_WLONGVARCHAR || type == SQL_LONGVARBINARY)
+        return 0;
+    // A driver may report any size up to 2^64 - 1: anything past the bound limit only
+    // means "read it with SQLGetData", so sizes are capped before they are multiplied.
+    const SQLLEN columnSize =
+        size > static_cast<SQLULEN>(kMaxBoundWidth) ? kMaxBoundWidth : static_cast<SQLLEN>(size);
+    octets = std::min(octets, kMaxBoundWidth);
+    display = std::min(display, kMaxBoundWidth);
+    SQLLEN width = std::max({columnSize, octets, display});
+    if (isCharacterType(type))
+        width = std::max(width, columnSize * 4);  // up to four UTF-8 bytes per character
+    else
+        width = std::max<SQLLEN>(width, 64);  // numbers and times as text, with room for sign and digits
+    if (width <= 0 || width + 1 > kMaxBoundWidth)
+        return 0;
+    return width + 1;
+}
+
+namespace {
 void check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle)
 {
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
@@ -178,6 +201,13 @@ void Statement::execute(const QString& sql)
           SQL_HANDLE_STMT, m_stmt);
 }
 
+SQLLEN Statement::rowCount() const
+{
+    SQLLEN rows = 0;
+    check(SQLRowCount(m_stmt, &rows), SQL_HANDLE_STMT, m_stmt);
+    return rows;
+}
+
 RowReader::RowReader(Statement& statement, SQLULEN rowsPerFetch) : m_stmt(statement.handle())
 {
     SQLSMALLINT count = 0;
@@ -195,14 +225,8 @@ RowReader::RowReader(Statement& statement, SQLULEN rowsPerFetch) : m_stmt(statem
         SQLLEN octets = 0, display = 0;
         SQLColAttribute(m_stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_DESC_OCTET_LENGTH, nullptr, 0, nullptr, &octets);
         SQLColAttribute(m_stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_DESC_DISPLAY_SIZE, nullptr, 0, nullptr, &display);
-        SQLLEN width = std::max({static_cast<SQLLEN>(size), octets, display});
-        if (isCharacterType(type))
-            width = std::max(width, static_cast<SQLLEN>(size) * 4);  // up to four UTF-8 bytes per character
-        else
-            width = std::max<SQLLEN>(width, 64);  // numbers and times as text, with room for sign and digits
-        c.width = width + 1;
-        if (width <= 0 || c.width > kMaxBoundWidth || type == SQL_LONGVARCHAR || type == SQL_WLONGVARCHAR
-            || type == SQL_LONGVARBINARY)
+        c.width = boundTextWidth(type, size, octets, display);
+        if (c.width == 0)
             m_getDataMode = true;
     }
     if (count == 0)

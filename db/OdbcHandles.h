@@ -77,6 +77,8 @@ public:
     void bindText(SQLUSMALLINT number, const QString& value);
     // Runs the statement directly; throws Error on a database error.
     void execute(const QString& sql);
+    // Rows the last UPDATE, INSERT or DELETE changed (SQLRowCount).
+    SQLLEN rowCount() const;
     SQLHSTMT handle() const { return m_stmt; }
 
 private:
@@ -87,6 +89,11 @@ private:
     };
     std::deque<Parameter> m_parameters;  // stable addresses for the driver
 };
+
+// The bound buffer width (terminating NUL included) for a column read as UTF-8 text, from
+// what the driver reports of it; 0 when the column is to be read with SQLGetData instead
+// (long types, unknown or very large sizes).
+SQLLEN boundTextWidth(SQLSMALLINT type, SQLULEN size, SQLLEN octets, SQLLEN display);
 
 // Reads the result of an executed statement forward only. Columns are found by name.
 // Every column is fetched as SQL_C_CHAR into row arrays; columns too long for a bound

@@ -1,5 +1,8 @@
 #include "db/PosStatements.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QDateTime>
 
 namespace qv::db::sql {
@@ -142,15 +145,23 @@ QString orderLinesOfOrder(qlonglong orderHeadId, const QString& windowStartText)
         .arg(n(orderHeadId), windowStartText);
 }
 
-QString servingUpdate(bool complete, bool fromHistory, float readyQty, qlonglong orderDetailId)
+QString servingUpdate(bool complete, bool fromHistory, float readyQty, float readQty, qlonglong orderDetailId)
 {
     const QString table = fromHistory ? QStringLiteral("history_order_detail") : QStringLiteral("order_detail");
     // "%f": six decimals, the single-precision value widened to double as printf does.
     const QString qty = QString::asprintf("%f", static_cast<double>(readyQty));
+    // The board keeps a partly served amount as "%g" text until its next rebuild (six
+    // significant digits), and quantities have three decimals: half a thousandth, or the
+    // rounding of six significant digits for large amounts, tells "unchanged" apart.
+    const double read = std::abs(static_cast<double>(readQty));
+    const double slack = std::max(0.0005, read * 0.00001);
+    const QString guard = QString::asprintf(" AND end_time IS NULL AND ABS(ready_qty) BETWEEN %f AND %f", read - slack,
+                                            read + slack);
     if (complete)
-        return QStringLiteral("UPDATE %1 SET ready_qty = '%2',end_time=NOW() WHERE order_detail_id='%3';")
-            .arg(table, qty, n(orderDetailId));
-    return QStringLiteral("UPDATE %1 SET ready_qty = '%2' WHERE order_detail_id='%3';").arg(table, qty, n(orderDetailId));
+        return QStringLiteral("UPDATE %1 SET ready_qty = '%2',end_time=NOW() WHERE order_detail_id='%3'%4;")
+            .arg(table, qty, n(orderDetailId), guard);
+    return QStringLiteral("UPDATE %1 SET ready_qty = '%2' WHERE order_detail_id='%3'%4;")
+        .arg(table, qty, n(orderDetailId), guard);
 }
 
 QString servingUndo(bool fromHistory, const QString& integerIdList)
@@ -159,6 +170,10 @@ QString servingUndo(bool fromHistory, const QString& integerIdList)
     return QStringLiteral("UPDATE %1 SET ready_qty='0',end_time=NULL WHERE order_detail_id in (%2);")
         .arg(table, integerIdList);
 }
+
+const char* const kOpenLinesProbe =
+    "SELECT (SELECT COALESCE(MAX(order_detail_id),0) FROM order_detail) AS current_max,"
+    "(SELECT COALESCE(MAX(order_detail_id),0) FROM history_order_detail) AS history_max;";
 
 const char* const kProbeOrderDetailReadyQty = "select ready_qty from order_detail limit 1;";
 const char* const kProbeOrderDetailEndTime = "select end_time from order_detail limit 1;";

@@ -39,8 +39,14 @@ QString openOrderLines(const QString& windowStartText, int lowerBound);
 QString allOrderHeads(const QString& windowStartText);
 QString orderHeadsOfTable(qlonglong tableId, const QString& windowStartText);
 QString orderLinesOfOrder(qlonglong orderHeadId, const QString& windowStartText);
-QString servingUpdate(bool complete, bool fromHistory, float readyQty, qlonglong orderDetailId);
+// Matches the row only while it has no end time and still holds readQty (as the readers see
+// it, without the late sign), within what the board's own text forms of a quantity can differ.
+QString servingUpdate(bool complete, bool fromHistory, float readyQty, float readQty, qlonglong orderDetailId);
 QString servingUndo(bool fromHistory, const QString& integerIdList);
+
+// The change probe of the fast refresh: the highest order_detail_id of order_detail and of
+// history_order_detail, each read from its primary key (columns current_max, history_max).
+extern const char* const kOpenLinesProbe;
 
 // Schema probes.
 extern const char* const kProbeOrderDetailReadyQty;

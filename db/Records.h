@@ -1,6 +1,8 @@
 #pragma once
 // Records of the POS tables as the station reads them. Every column is kept as text
 // (the station converts where it compares), except where a field says otherwise.
+#include "app/ParsedText.h"
+
 #include <QString>
 #include <deque>
 #include <map>
@@ -8,19 +10,20 @@
 
 struct OrderDetailInfo {
     bool fromHistory = false;  // row came from history_order_detail
-    QString order_detail_id;
+    // The columns the board compares as numbers keep their number beside the text.
+    qv::IntText order_detail_id;
     QString order_head_id;
-    QString ready_qty;  // leading '-' stripped when read
+    qv::RealText ready_qty;  // leading '-' stripped when read
     QString end_time;
     QString check_id;
-    QString menu_item_id;
-    QString order_time;
-    QString eat_type;
+    qv::IntText menu_item_id;
+    qv::ParsedText<qint64> order_time;  // number: local wall-clock milliseconds (board/rules/OrderRules)
+    qv::IntText eat_type;
     QString description;
-    QString quantity;
+    qv::RealText quantity;
     QString menu_item_name;
     QString unit;
-    QString condiment_belong_item;
+    qv::IntText condiment_belong_item;
     QString product_price;
     QString is_send;  // decimal text of the numeric column
     int lateMark = 0; // set by the time-out test
@@ -99,6 +102,13 @@ struct MenuItemInfo {
     QString print_class;
     QString notServedQuantity;           // "%g" text, filled by the board
     std::vector<OrderDetailInfo> lines;  // filled by the board
+};
+
+// What the change probe of the fast refresh reads: the highest line id of each line table.
+struct OpenLinesMark {
+    qlonglong currentMax = 0;
+    qlonglong historyMax = 0;
+    bool operator==(const OpenLinesMark&) const = default;
 };
 
 // Containers as the board and the dialogs hold them.

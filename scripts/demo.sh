@@ -1,17 +1,61 @@
 #!/usr/bin/env bash
-# Sets everything up and runs the station against the demo restaurant: packages, build, an
-# installed station folder, a private POS database server loaded with the demo data, then
-# Quorvel from the station folder. The server stops when the station closes.
-#   scripts/demo.sh [STATION_DIR]      (default: ./station)
+# A live evening at the demo restaurant: packages, build, an installed station folder, a private
+# POS database server loaded with the demo data, the POS simulator (new orders every few
+# seconds), the print-service simulator (takes the serving tickets, answers status requests),
+# and Quorvel from the station folder. Everything stops when the station closes or on Ctrl-C.
+#
+#   scripts/demo.sh [options] [STATION_DIR]          (default station folder: ./station)
+#     --headless         no window: run for a set time on a virtual display, save screenshots
+#                        and slips (the default when there is no display)
+#     --seconds N        how long a headless run lasts (default 60)
+#     --out DIR          where screenshots, slips and logs go (default ./demo-output)
+#     --speed X          pace of the POS simulator (default 1; 3 is three times as busy)
+#     --seed N           the POS simulator's seed (default 20261218: two runs are alike)
+#     --print-mode M     rows: tickets as print_task rows, with status requests (default);
+#                        files: tickets as .pf files in a print folder
+#     --no-setup         use the build as it is (no package check, no build)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${QV_BUILD_DIR:-$root/build}
-station=${1:-$root/station}
 
-bash "$root/scripts/setup.sh" "$build"
+headless=""
+seconds=60
+out=$root/demo-output
+speed=1
+seed=20261218
+print_mode=rows
+setup=1
+station=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --headless) headless=1; shift ;;
+    --seconds) seconds=$2; shift 2 ;;
+    --out) out=$2; shift 2 ;;
+    --speed) speed=$2; shift 2 ;;
+    --seed) seed=$2; shift 2 ;;
+    --print-mode) print_mode=$2; shift 2 ;;
+    --no-setup) setup=0; shift ;;
+    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -*) echo "demo: unknown option $1" >&2; exit 2 ;;
+    *) station=$1; shift ;;
+  esac
+done
+case "$print_mode" in rows|files) ;; *) echo "demo: --print-mode is rows or files" >&2; exit 2 ;; esac
+[[ "$seconds" =~ ^[0-9]+$ ]] || { echo "demo: --seconds takes whole seconds" >&2; exit 2; }
+station=${station:-$root/station}
+if [ -z "$headless" ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "demo: no display found; running headless for $seconds s (set DISPLAY to see the window)"
+  headless=1
+fi
+
+[ "$setup" = 1 ] && bash "$root/scripts/setup.sh" "$build"
+mkdir -p "$station" "$out"
+station=$(cd "$station" && pwd)
+out=$(cd "$out" && pwd)
 cmake --install "$build" --prefix "$station" > /dev/null
 
-# Settings of a station that serves every kitchen and shows both names and the quantity.
+# Settings of a station that serves every kitchen, prints serving tickets to the pass printer
+# and shows both names and the quantity.
 if [ ! -f "$station/SetSystem.ini" ]; then
   cat > "$station/SetSystem.ini" <<'INI'
 [SETING]
@@ -34,17 +78,160 @@ PrinterListChecked0=1
 PrintListCount=1
 INI
 fi
+timeout_minutes=$(sed -n 's/^TimeOut=\([0-9]*\).*/\1/p' "$station/SetSystem.ini" | head -n1)
 
-export QV_POSDB_DIR=$root/.posdb-demo
-bash "$root/scripts/posdb.sh" stop --dir "$QV_POSDB_DIR" > /dev/null 2>&1 || true
-bash "$root/scripts/posdb.sh" start --dir "$QV_POSDB_DIR" --data demo
-trap 'bash "$root/scripts/posdb.sh" stop --dir "$QV_POSDB_DIR"' EXIT
-# shellcheck disable=SC1091
-. "$QV_POSDB_DIR/env.sh"
+# Everything of this run lives in one folder; what the user looks at goes to $out. Every
+# process of the run inherits QV_DEMO_OUT, which tells them apart from any other.
+work=$(mktemp -d /tmp/quorvel-demo.XXXXXX)
+export QV_DEMO_OUT=$out
+rm -rf "$out/screenshots" "$out/slips"
+mkdir -p "$out/screenshots" "$out/slips"
+pids=()
+xvfb_pid=""
+quorvel_pid=""
+cleanup() {
+  local status=$?
+  trap - EXIT INT TERM
+  if [ -n "$quorvel_pid" ] && kill -0 "$quorvel_pid" 2>/dev/null; then
+    kill "$quorvel_pid" 2>/dev/null || true
+    for _ in $(seq 1 50); do kill -0 "$quorvel_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$quorvel_pid" 2>/dev/null || true
+  fi
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  [ -n "$xvfb_pid" ] && { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
+  [ -n "$headless" ] && [ -f "$work/posdb/env.sh" ] && dump_orders "$out/orders-at-end.tsv"
+  bash "$root/scripts/posdb.sh" stop --dir "$work/posdb" > /dev/null 2>&1 || true
+  [ -f "$station/logs/trace.log" ] && cp "$station/logs/trace.log" "$out/station-trace.log"
+  rm -rf "$work"
+  echo "demo: the logs are in $out (pos.log, print-service.log, station-trace.log)"
+  if [ -n "$headless" ]; then
+    echo "demo: screenshots are in $out/screenshots"
+    echo "demo: slips are in $out/slips (slips.txt readable, NNN.json as received)"
+  fi
+  exit $status
+}
+# Every order line with its dish, condiments and order, as the evening left it (headless runs
+# keep one of the start and one of the end beside the slips).
+dump_orders() {
+  MYSQL_PWD=$QV_DB_PASSWORD mariadb --no-defaults -h "$QV_DB_HOST" -P "$QV_DB_PORT" -u "$QV_DB_USER" \
+    --default-character-set=utf8mb4 brisko_pos \
+    -e "SELECT d.order_detail_id, d.order_head_id, d.menu_item_id, d.menu_item_name, m.item_name2, d.unit,
+               d.quantity, d.ready_qty, d.end_time, d.product_price, d.description,
+               (SELECT GROUP_CONCAT(c.menu_item_name ORDER BY c.order_detail_id SEPARATOR '|') FROM order_detail c
+                 WHERE c.condiment_belong_item = d.order_detail_id) AS condiments,
+               h.table_name, h.open_employee_name, h.check_number, h.customer_num, h.check_name
+          FROM order_detail d LEFT JOIN menu_item m ON m.item_id = d.menu_item_id
+          LEFT JOIN order_head h ON h.order_head_id = d.order_head_id
+         WHERE d.condiment_belong_item = 0 ORDER BY d.order_detail_id;" > "$1" 2>/dev/null || true
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "demo: no display found; running under Qt's offscreen platform (set DISPLAY to see the window)"
-  export QT_QPA_PLATFORM=offscreen
+# In row mode the POS server plays a computer of its own (another loopback address), so the
+# station inserts print_task rows and asks that address's print service for printer problems.
+address=127.0.0.1
+if [ "$print_mode" = rows ]; then
+  address=$(python3 - <<'PY'
+import random, socket
+for _ in range(50):
+    a = f"127.0.{random.randint(2, 250)}.{random.randint(2, 250)}"
+    s = socket.socket()
+    try:
+        s.bind((a, 2011)); print(a); break
+    except OSError:
+        pass
+    finally:
+        s.close()
+PY
+)
 fi
+bash "$root/scripts/posdb.sh" start --dir "$work/posdb" --data demo --address "$address" > /dev/null
+# shellcheck disable=SC1091
+. "$work/posdb/env.sh"
+[ -n "$headless" ] && dump_orders "$out/orders-at-start.tsv"
+# The POS installation's print folder (PrintDir), as the station reads it on Linux.
+export XDG_CONFIG_DIRS=$work/xdg
+mkdir -p "$work/xdg/KESTRAVO" "$work/print"
+printf '[General]\nPrintDir=%s/\n' "$work/print" > "$work/xdg/KESTRAVO/BriskoPOS.conf"
+
+print_args=(--listen "$address" --out "$out/slips" --seed "$seed")
+if [ "$print_mode" = rows ]; then print_args+=(--rows); else print_args+=(--folder "$work/print" --port 0); fi
+: > "$out/print-service.log"
+: > "$out/pos.log"
+python3 "$root/tools/demo/print_simulator.py" "${print_args[@]}" > >(tee -a "$out/print-service.log") 2>&1 &
+pids+=($!)
+python3 "$root/tools/demo/pos_simulator.py" --seed "$seed" --speed "$speed" --timeout-minutes "${timeout_minutes:-20}" \
+  > >(tee -a "$out/pos.log") 2>&1 &
+pids+=($!)
+
+rm -f "$station/logs/trace.log"
+# The station's single-instance lock lives in the temporary folder: the demo's station keeps
+# its own, so it runs beside a station (or a test) already running on this computer.
+mkdir -p "$work/tmp" "$work/runtime"
+chmod 700 "$work/runtime"
+export TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work/runtime
 cd "$station"
-./Quorvel
+if [ -z "$headless" ]; then
+  ./Quorvel &
+  quorvel_pid=$!
+  wait "$quorvel_pid" || true
+  exit 0
+fi
+
+# Headless: a virtual display of the station's size, the real program on it, and a few
+# moments of the evening grabbed as pictures.
+exec 3< <(Xvfb -displayfd 1 -screen 0 1366x768x24 -nolisten tcp -noreset 2>/dev/null)
+xvfb_pid=$!
+read -r -t 20 display <&3 || { echo "demo: the virtual display did not start" >&2; exit 1; }
+export DISPLAY=:$display
+QT_QPA_PLATFORM=xcb ./Quorvel > "$out/station-output.log" 2>&1 &
+quorvel_pid=$!
+
+for _ in $(seq 1 300); do
+  grep -q "DishesListAddAllItem end" logs/trace.log 2>/dev/null && break
+  kill -0 "$quorvel_pid" 2>/dev/null || { echo "demo: the station ended early; see $out/station-output.log" >&2; exit 1; }
+  sleep 0.1
+done
+grep -q "DishesListAddAllItem end" logs/trace.log 2>/dev/null \
+  || { echo "demo: the station showed no board within 30 s; see $out/station-output.log" >&2; exit 1; }
+started=$(date +%s)
+elapsed() { echo $(( $(date +%s) - started )); }
+board=$(xdotool search --sync --onlyvisible --pid "$quorvel_pid" 2>/dev/null | head -n1)
+shot() {
+  "$build/tools/screengrab/qv_screengrab" "$out/screenshots/$1.png" 2>> "$out/station-output.log" \
+    && echo "demo: screenshot $1.png at $(elapsed) s"
+}
+# A click at a point of the board's design space (1920 x 1080, scaled to the window as the
+# board scales its controls).
+eval "$(xdotool getwindowgeometry --shell "$board")"
+click() { xdotool mousemove --window "$board" $(( WIDTH * $1 / 1920 )) $(( HEIGHT * $2 / 1080 )) click 1; sleep 0.5; }
+wait_until() { while [ "$(elapsed)" -lt "$1" ] && kill -0 "$quorvel_pid" 2>/dev/null; do sleep 0.2; done; }
+
+sleep 1
+shot 01-first-board
+wait_until $(( seconds / 3 ))
+# The refresh button reads the new orders at once (the timer does every 2 x RefreshTime s).
+click 1607 27
+shot 02-orders-arriving
+# The pass serves the first dish at its first table: dish button 0, table button 0, Complete.
+click 120 103
+click 120 696
+shot 03-dish-selected
+click 1358 1054
+for _ in $(seq 1 50); do [ -f "$out/slips/001.json" ] && break; sleep 0.2; done
+sleep 1.5
+shot 04-after-serving
+# A printer problem reported by the print service stands in a message box: close it.
+for win in $(xdotool search --onlyvisible --pid "$quorvel_pid" 2>/dev/null); do
+  if [ "$win" != "$board" ]; then xdotool windowfocus "$win" key Return 2> /dev/null || true; fi
+done
+wait_until $(( seconds * 2 / 3 ))
+shot 05-later
+wait_until $(( seconds - 2 ))
+click 202 25
+shot 06-timeout-view
+click 65 25
+wait_until "$seconds"
+shot 07-end

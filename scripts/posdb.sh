@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A private MariaDB server holding the POS database, for tests and the demo.
 #
-#   scripts/posdb.sh start [--dir DIR] [--port N] [--data none|fixture|demo]
+#   scripts/posdb.sh start [--dir DIR] [--port N] [--data none|fixture|demo] [--address A]
 #   scripts/posdb.sh stop  [--dir DIR] [--keep]
 #   scripts/posdb.sh status [--dir DIR]
 #
@@ -10,6 +10,8 @@
 # "brisko_pos" (MariaDB Connector/ODBC, CHARSET=utf8mb4), and DIR/env.sh to source:
 # ODBCINI, ODBCSYSINI and QV_DB_* for the tests. A start on an existing data folder (after
 # stop --keep) reuses the data and the port.
+# --address: the loopback address the server listens on and the DSN names (default
+# 127.0.0.1); the demo uses another one to play a POS server that is not this computer.
 # stop: shuts the server down and removes DIR (unless --keep).
 set -euo pipefail
 
@@ -17,6 +19,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cmd=${1:-}; shift || true
 dir=${QV_POSDB_DIR:-$root/.posdb}
 port=""
+address=""
 data=none
 keep=0
 while [ $# -gt 0 ]; do
@@ -24,6 +27,7 @@ while [ $# -gt 0 ]; do
     --dir) dir=$2; shift 2 ;;
     --port) port=$2; shift 2 ;;
     --data) data=$2; shift 2 ;;
+    --address) address=$2; shift 2 ;;
     --keep) keep=1; shift ;;
     *) echo "posdb.sh: unknown option $1" >&2; exit 2 ;;
   esac
@@ -51,7 +55,7 @@ write_env() {
 [brisko_pos]
 Description=Quorvel private POS database
 Driver=$driver
-SERVER=127.0.0.1
+SERVER=$address
 PORT=$port
 DATABASE=brisko_pos
 USER=$db_user
@@ -62,7 +66,7 @@ INI
   cat > "$dir/env.sh" <<ENV
 export ODBCINI="$dir/odbc.ini"
 export ODBCSYSINI="$dir"
-export QV_DB_HOST=127.0.0.1
+export QV_DB_HOST=$address
 export QV_DB_PORT=$port
 export QV_DB_USER=$db_user
 export QV_DB_PASSWORD=$db_password
@@ -74,8 +78,15 @@ ENV
 
 start() {
   mkdir -p "$dir"
+  if [ -z "$address" ]; then
+    if [ -f "$dir/address" ]; then address=$(cat "$dir/address"); else address=127.0.0.1; fi
+  fi
+  case "$address" in
+    127.*) ;;
+    *) echo "posdb.sh: the private server listens on loopback addresses only" >&2; exit 2 ;;
+  esac
   if running; then
-    port=$(cat "$dir/port"); write_env; return 0
+    port=$(cat "$dir/port"); address=$(cat "$dir/address" 2>/dev/null || echo 127.0.0.1); write_env; return 0
   fi
   local fresh=0
   if [ ! -d "$dir/data/mysql" ]; then
@@ -90,11 +101,12 @@ start() {
     if [ -f "$dir/port" ]; then port=$(cat "$dir/port"); else port=$(free_port); fi
   fi
   echo "$port" > "$dir/port"
+  echo "$address" > "$dir/address"
   local as_root=()
   [ "$(id -u)" = 0 ] && as_root=(--user=root)
   mkdir -p "$dir/tmp"
   "$mariadbd" --no-defaults "${as_root[@]}" --datadir="$dir/data" --tmpdir="$dir/tmp" --socket="$dir/mysqld.sock" \
-    --pid-file="$dir/mysqld.pid" --port="$port" --bind-address=127.0.0.1 --skip-name-resolve \
+    --pid-file="$dir/mysqld.pid" --port="$port" --bind-address="$address" --skip-name-resolve \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
     --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=0 --max-connections=500 \
     --log-error="$dir/mysqld.err" > /dev/null 2>&1 &

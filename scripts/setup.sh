@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs (as root), then configures and builds.
 # On a machine that has everything it installs nothing and only brings the build up to date.
-#   scripts/setup.sh [BUILD_DIR]
+#   scripts/setup.sh [BUILD_DIR [CMAKE_OPTION...]]   (options apply when BUILD_DIR is configured)
+#   scripts/setup.sh --packages-only
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$root/build}
+shift || true
 
 mapfile -t wanted < <(grep -v '^\s*#' "$root/scripts/packages.txt" | sed '/^\s*$/d')
 missing=()
@@ -23,8 +25,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${missing[@]}" > /dev/null
 fi
 
+[ "$build" = --packages-only ] && exit 0
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > /dev/null
 fi
-jobs=$(nproc)
+jobs=${QV_BUILD_JOBS:-$(nproc)}
 cmake --build "$build" -j "$jobs"

@@ -3,6 +3,8 @@
 #include "app/TextNumbers.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 // Values stay the file's bytes; no wide-character build of the parser is needed.
 #define SI_NO_CONVERSION
 #define SI_IMPLEMENTATION  // this build of the header keeps its template bodies behind this
@@ -12,13 +14,23 @@
 namespace {
 constexpr int kValueBufferBytes = 512;
 
+// Something at the path that is not a file (a folder, a device) reads as a missing file:
+// the parser would otherwise take the size the system reports for it at face value.
+bool isReadableAsFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return !info.exists() || info.isFile();
+}
+
 // Values are kept as the file's bytes (UTF-8 in our files); the store never converts them.
 void loadRaw(CSimpleIniA& ini, const QString& path)
 {
     ini.SetUnicode(false);
     ini.SetMultiKey(true);  // a repeated key reads as its first value
     ini.SetSpaces(false);   // "key=value", as the station's other tools write it
-    ini.LoadFile(QFile::encodeName(path).constData());
+    const QFileInfo info(path);
+    if (info.exists() && info.isFile())
+        ini.LoadFile(QFile::encodeName(path).constData());
 }
 }  // namespace
 
@@ -62,6 +74,17 @@ int IniSnapshot::readInt(const QString& section, const QString& key, int default
     return toIntLenient(QString::fromUtf8(value));
 }
 
+QString IniSnapshot::readWhole(const QString& section, const QString& key) const
+{
+    const char* value = d->value(section, key);
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+bool IniSnapshot::contains(const QString& section, const QString& key) const
+{
+    return d->value(section, key) != nullptr;
+}
+
 QString IniProfile::readString(const QString& section, const QString& key, const QString& defaultValue) const
 {
     return IniSnapshot(m_path).readString(section, key, defaultValue);
@@ -74,6 +97,8 @@ int IniProfile::readInt(const QString& section, const QString& key, int defaultV
 
 bool IniProfile::writeString(const QString& section, const QString& key, const QString& value) const
 {
+    if (!isReadableAsFile(m_path))
+        return false;
     CSimpleIniA ini;
     loadRaw(ini, m_path);
     const QByteArray s = section.toUtf8();
@@ -82,6 +107,54 @@ bool IniProfile::writeString(const QString& section, const QString& key, const Q
     if (ini.SetValue(s.constData(), k.constData(), v.constData(), nullptr, true) < 0)
         return false;
     return ini.SaveFile(QFile::encodeName(m_path).constData(), false) >= 0;
+}
+
+struct IniBatch::Impl {
+    CSimpleIniA ini;
+    bool failed = false;
+};
+
+IniBatch::IniBatch(QString path, Start start)
+    : m_path(std::move(path)), d(new Impl)
+{
+    if (start == Start::FromFile) {
+        loadRaw(d->ini, m_path);
+    } else {
+        d->ini.SetUnicode(false);
+        d->ini.SetMultiKey(true);
+        d->ini.SetSpaces(false);
+    }
+}
+
+IniBatch::~IniBatch()
+{
+    delete d;
+}
+
+void IniBatch::set(const QString& section, const QString& key, const QString& value)
+{
+    const QByteArray s = section.toUtf8();
+    const QByteArray k = key.toUtf8();
+    const QByteArray v = value.toUtf8();
+    if (d->ini.SetValue(s.constData(), k.constData(), v.constData(), nullptr, true) < 0)
+        d->failed = true;
+}
+
+bool IniBatch::save()
+{
+    std::string text;
+    if (d->failed || d->ini.Save(text, false) < 0)
+        return false;
+    // Written beside and renamed over the old file, so a failed save leaves that intact.
+    QSaveFile file(m_path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 int toIntLenient(const QString& text) { return qv::ToInt(text); }

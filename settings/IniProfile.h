@@ -35,9 +35,35 @@ public:
 
     QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
     int readInt(const QString& section, const QString& key, int defaultValue) const;
+    bool contains(const QString& section, const QString& key) const;
+    // The whole value, not cut at the readers' 511 bytes (for writing it back unchanged).
+    QString readWhole(const QString& section, const QString& key) const;
 
 private:
     struct Impl;
+    Impl* d;
+};
+
+// Many writes to one profile file for the price of one read and one write: the file is
+// read when the batch is made (or not at all when it is to be recreated), every set()
+// changes the copy in memory, and save() replaces the file once. Keys keep the order in
+// which they were first set; everything else in a file that was read is kept.
+class IniBatch {
+public:
+    enum class Start { FromFile, Empty };
+    IniBatch(QString path, Start start);
+    ~IniBatch();
+    IniBatch(const IniBatch&) = delete;
+    IniBatch& operator=(const IniBatch&) = delete;
+
+    void set(const QString& section, const QString& key, const QString& value);
+    // Replaces the file with the copy in memory; false when that failed (the previous file
+    // is then left as it was).
+    bool save();
+
+private:
+    struct Impl;
+    QString m_path;
     Impl* d;
 };
 

@@ -1,6 +1,7 @@
 #include "settings/SettingsStore.h"
 #include "settings/BrowseDir.h"
 #include "settings/IniProfile.h"
+#include "settings/IniValueInPlace.h"
 
 #include "app/LanguageTable.h"
 #include "platform/ProgramFolder.h"
@@ -8,7 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
+using qv::settings::IniBatch;
 using qv::settings::IniProfile;
 using qv::settings::IniSnapshot;
 using qv::settings::toIntLenient;
@@ -21,6 +26,8 @@ const QString kAttributeEntry = QStringLiteral("AttributeEntry");
 constexpr int kAttributeMaxChars = 259;
 // A count key of a damaged file must not make a reader loop or allocate without end.
 constexpr int kMaxListEntries = 10000;
+// The language of the built-in texts (Simplified Chinese).
+constexpr int kBuiltInLanguage = 1;
 
 void appendIndexedList(const IniSnapshot& ini, const QString& countKey, const QString& itemKey, std::deque<int>& out)
 {
@@ -29,17 +36,17 @@ void appendIndexedList(const IniSnapshot& ini, const QString& countKey, const QS
         out.push_back(toIntLenient(ini.readString(kSeting, itemKey + QString::number(i))));
 }
 
-// Writes in order and remembers whether any write failed.
+// The keys of one save, in order, into one copy of SetSystem.ini that is written once at
+// the end; config.ini [POS] LANGUAGE is changed in place when its turn comes.
 class SaveSequence {
 public:
-    explicit SaveSequence(const IniProfile& ini) : m_ini(ini) {}
-    void put(const QString& key, const QString& value) { m_ok = m_ini.writeString(kSeting, key, value) && m_ok; }
+    explicit SaveSequence(IniBatch::Start start) : m_ini(SetSystemIniPath(), start) {}
+    void put(const QString& key, const QString& value) { m_ini.set(kSeting, key, value); }
     void put(const QString& key, int value) { put(key, QString::number(value)); }
-    void putLanguageName(int language)
+    void putLanguageName(const QString& name)
     {
-        const QString name = LanguageNameOf(language);
         if (!name.isEmpty())
-            m_ok = IniProfile(ConfigIniPath()).writeString(kPos, QStringLiteral("LANGUAGE"), name) && m_ok;
+            m_ok = qv::settings::SetIniValueInPlace(ConfigIniPath(), kPos, QStringLiteral("LANGUAGE"), name) && m_ok;
     }
     void putIndexedList(const QString& itemKey, const QString& countKey, const std::deque<int>& ids)
     {
@@ -47,11 +54,40 @@ public:
             put(itemKey + QString::number(i), ids[i]);
         put(countKey, static_cast<int>(ids.size()));
     }
-    bool ok() const { return m_ok; }
+    bool finish() { return m_ini.save() && m_ok; }
 
 private:
-    const IniProfile& m_ini;
+    IniBatch m_ini;
     bool m_ok = true;
+};
+
+// The printer and class choices as SetSystem.ini holds them now, byte for byte, for a save
+// that could not offer the lists.
+struct StoredLists {
+    QString classList;
+    std::optional<QString> classCount;
+    std::vector<std::pair<QString, QString>> printers;  // key, value
+    std::optional<QString> printerCount;
+
+    static StoredLists read()
+    {
+        const IniSnapshot ini(SetSystemIniPath());
+        StoredLists stored;
+        stored.classList = ini.readWhole(kSeting, QStringLiteral("ClassListChecked"));
+        if (ini.contains(kSeting, QStringLiteral("ClassListCount")))
+            stored.classCount = ini.readWhole(kSeting, QStringLiteral("ClassListCount"));
+        if (ini.contains(kSeting, QStringLiteral("PrintListCount"))) {
+            const QString printerCount = ini.readWhole(kSeting, QStringLiteral("PrintListCount"));
+            stored.printerCount = printerCount;
+            const int n = std::clamp(toIntLenient(printerCount), 0, kMaxListEntries);
+            for (int i = 0; i < n; ++i) {
+                const QString key = QStringLiteral("PrinterListChecked") + QString::number(i);
+                if (ini.contains(kSeting, key))
+                    stored.printers.emplace_back(key, ini.readWhole(kSeting, key));
+            }
+        }
+        return stored;
+    }
 };
 
 QString joinClassIds(const std::deque<int>& ids)
@@ -64,10 +100,6 @@ QString joinClassIds(const std::deque<int>& ids)
     return joined;
 }
 
-void startFresh(const QString& path)
-{
-    QFile::remove(path);
-}
 }  // namespace
 
 QString SetSystemIniPath()
@@ -92,6 +124,23 @@ QString LanguageNameOf(int language)
     default:
         return {};
     }
+}
+
+int ShownLanguageIndex(const QString& languageValue)
+{
+    if (languageValue.trimmed().isEmpty())
+        return kBuiltInLanguage;
+    const int language = toIntLenient(languageValue);
+    return language >= 0 && language <= 2 ? language : kBuiltInLanguage;
+}
+
+QString ConfigLanguageNameFor(const QString& languageValue)
+{
+    // The built-in texts are Simplified Chinese: an empty value names that language, not
+    // the English that its number would give.
+    if (languageValue.trimmed().isEmpty())
+        return LanguageNameOf(kBuiltInLanguage);
+    return LanguageNameOf(toIntLenient(languageValue));
 }
 
 void LoadSetingIniInfo(SetingIniInfo& record, bool screenDefaults)
@@ -126,11 +175,9 @@ void LoadSetingIniInfo(SetingIniInfo& record, bool screenDefaults)
 
 bool WriteSetingIniInfo(const SetingIniInfo& record)
 {
-    const IniProfile ini(SetSystemIniPath());
-    startFresh(ini.path());
-    SaveSequence save(ini);
+    SaveSequence save(IniBatch::Start::Empty);
     save.put(QStringLiteral("Language"), record.Language);
-    save.putLanguageName(toIntLenient(record.Language));
+    save.putLanguageName(ConfigLanguageNameFor(record.Language));
     save.put(QStringLiteral("TimeOut"), record.TimeOut);
     save.put(QStringLiteral("RefreshTime"), record.RefreshTime);
     save.put(QStringLiteral("PrintCount"), record.PrintCount);
@@ -139,33 +186,34 @@ bool WriteSetingIniInfo(const SetingIniInfo& record)
     save.putIndexedList(QStringLiteral("DishListChecked"), QStringLiteral("DishListCount"), record.d_DishAttributeList);
     save.put(QStringLiteral("PrintListCount"), static_cast<int>(record.PrinterListChecked.size()));
     save.put(QStringLiteral("ClassListCount"), static_cast<int>(record.ClassListChecked.size()));
-    return save.ok();
+    return save.finish();
 }
 
 bool WriteClassListChecked(const std::deque<int>& ids)
 {
-    const IniProfile ini(SetSystemIniPath());
-    SaveSequence save(ini);
+    SaveSequence save(IniBatch::Start::FromFile);
     save.put(QStringLiteral("ClassListChecked"), joinClassIds(ids));
     save.put(QStringLiteral("ClassListCount"), static_cast<int>(ids.size()));
-    return save.ok();
+    return save.finish();
 }
 
 bool WritePrinterListChecked(const std::deque<int>& ids)
 {
-    const IniProfile ini(SetSystemIniPath());
-    SaveSequence save(ini);
+    SaveSequence save(IniBatch::Start::FromFile);
     save.putIndexedList(QStringLiteral("PrinterListChecked"), QStringLiteral("PrintListCount"), ids);
-    return save.ok();
+    return save.finish();
 }
 
 bool SaveSettingsFromDialog(const SettingsDialogValues& v)
 {
-    const IniProfile ini(SetSystemIniPath());
-    startFresh(ini.path());
-    SaveSequence save(ini);
+    // Lists the dialog could not fill (no database) must not wipe the station's choices.
+    std::optional<StoredLists> stored;
+    if (v.keepStoredClasses || v.keepStoredPrinters)
+        stored = StoredLists::read();
+
+    SaveSequence save(IniBatch::Start::Empty);
     save.put(QStringLiteral("Language"), v.Language);
-    save.putLanguageName(v.Language);
+    save.putLanguageName(LanguageNameOf(v.Language));
     save.put(QStringLiteral("TimeOut"), v.TimeOut);
     save.put(QStringLiteral("RefreshTime"), v.RefreshTime);
     save.put(QStringLiteral("PrintCount"), v.PrintCount);
@@ -175,11 +223,25 @@ bool SaveSettingsFromDialog(const SettingsDialogValues& v)
     save.put(QStringLiteral("CXSCREEN"), v.CXSCREEN);
     save.put(QStringLiteral("CYSCREEN"), v.CYSCREEN);
     save.putIndexedList(QStringLiteral("DishListChecked"), QStringLiteral("DishListCount"), v.DishListChecked);
-    if (!v.ClassListChecked.empty())
-        save.put(QStringLiteral("ClassListChecked"), joinClassIds(v.ClassListChecked));
-    save.put(QStringLiteral("ClassListCount"), static_cast<int>(v.ClassListChecked.size()));
-    save.putIndexedList(QStringLiteral("PrinterListChecked"), QStringLiteral("PrintListCount"), v.PrinterListChecked);
-    return save.ok();
+    if (v.keepStoredClasses) {
+        if (!stored->classList.isEmpty())
+            save.put(QStringLiteral("ClassListChecked"), stored->classList);
+        if (stored->classCount)
+            save.put(QStringLiteral("ClassListCount"), *stored->classCount);
+    } else {
+        if (!v.ClassListChecked.empty())
+            save.put(QStringLiteral("ClassListChecked"), joinClassIds(v.ClassListChecked));
+        save.put(QStringLiteral("ClassListCount"), static_cast<int>(v.ClassListChecked.size()));
+    }
+    if (v.keepStoredPrinters) {
+        for (const auto& [key, value] : stored->printers)
+            save.put(key, value);
+        if (stored->printerCount)
+            save.put(QStringLiteral("PrintListCount"), *stored->printerCount);
+    } else {
+        save.putIndexedList(QStringLiteral("PrinterListChecked"), QStringLiteral("PrintListCount"), v.PrinterListChecked);
+    }
+    return save.finish();
 }
 
 QString DishAttributeFilePath(const QString& languageName)
@@ -228,4 +290,9 @@ ConfigFontSizes ReadConfigFontSizes()
 int ReadConfigLocalPrint()
 {
     return IniProfile(ConfigIniPath()).readInt(kPos, QStringLiteral("LOCAL_PRINT"), 0);
+}
+
+bool ReadConfigFastRefresh()
+{
+    return IniProfile(ConfigIniPath()).readInt(kPos, QStringLiteral("FAST_REFRESH"), 0) == 1;
 }

@@ -31,9 +31,14 @@ struct SettingsDialogValues {
     std::deque<int> DishListChecked;     // checked rows of the dish attribute list
     std::deque<int> ClassListChecked;    // ids of the checked class rows (0 for "all")
     std::deque<int> PrinterListChecked;  // ids of the checked printers
+    // The dialog could not fill the printer or the class list (no database): the save
+    // keeps what SetSystem.ini holds for that list instead of writing an empty one.
+    bool keepStoredPrinters = false;
+    bool keepStoredClasses = false;
 };
-// The dialog's full save: SetSystem.ini recreated, config.ini [POS] LANGUAGE set.
-// False when any write failed (the remaining keys are still written).
+// The dialog's full save: SetSystem.ini recreated, config.ini [POS] LANGUAGE set. Each
+// file is read at most once and written once. False when a write failed (the other file
+// is still written).
 bool SaveSettingsFromDialog(const SettingsDialogValues& values);
 
 // Appends the entries of the dish attribute file of the language in use. False only when
@@ -46,6 +51,12 @@ QString DishAttributeFilePath(const QString& languageName);
 
 // The language name of a Language value: 0 "English", 1 "简体中文", 2 "繁體中文", else "".
 QString LanguageNameOf(int language);
+// The language a Language text shows at start-up, as 0, 1 or 2: an empty value or one
+// outside 0..2 loads no file, and the built-in texts are Simplified Chinese (1).
+int ShownLanguageIndex(const QString& languageValue);
+// The config.ini language name written for a Language text: as LanguageNameOf, except
+// that an empty value names the built-in Simplified Chinese.
+QString ConfigLanguageNameFor(const QString& languageValue);
 
 // config.ini readers.
 struct ConfigFontSizes {
@@ -57,6 +68,9 @@ struct ConfigFontSizes {
 };
 ConfigFontSizes ReadConfigFontSizes();
 int ReadConfigLocalPrint();
+// [POS] FAST_REFRESH: 1 makes the board probe the open lines every second and rebuild as soon
+// as they change; missing or anything else keeps the plain refresh period.
+bool ReadConfigFastRefresh();
 
 // Paths in use (working folder).
 QString SetSystemIniPath();

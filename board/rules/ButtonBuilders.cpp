@@ -210,7 +210,7 @@ void CreateOneTakeOutImage(BoardState& state, const OrderDetailInfo& line)
 bool WaitingMinutes(const BoardState& state, const OrderDetailInfo& line, int& minutes)
 {
     return QV_GUARD("CQuorvelDlg::WaitingMinutes", false, [&] {
-        const QString text = line.order_time.trimmed();
+        const QString text = line.order_time.text().trimmed();
         QDateTime ordered = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!ordered.isValid())
             ordered = QDateTime::fromString(text, QStringLiteral("yyyy-M-d H:m:s"));

@@ -147,12 +147,22 @@ bool orderTimeWallMilliseconds(const QString& text, qint64& milliseconds)
     return true;
 }
 
-// Late test of one order time; the caller's guard catches what the clock throws.
-bool orderTimeIsLate(const BoardState& state, const QString& orderTime, qint64* elapsed)
+// The line's order time as wall-clock milliseconds, read from its text once.
+constexpr qint64 kNoOrderTime = std::numeric_limits<qint64>::min();
+qint64 orderTimeNumber(const qv::ParsedText<qint64>& orderTime)
 {
-    qint64 ordered = 0;
+    return orderTime.number([&](QStringView) {
+        qint64 milliseconds = 0;
+        return orderTimeWallMilliseconds(orderTime.text(), milliseconds) ? milliseconds : kNoOrderTime;
+    });
+}
+
+// Late test of one order time; the caller's guard catches what the clock throws.
+bool orderTimeIsLate(const BoardState& state, const qv::ParsedText<qint64>& orderTime, qint64* elapsed)
+{
+    const qint64 ordered = orderTimeNumber(orderTime);
     qint64 seconds = std::numeric_limits<qint64>::max();
-    if (orderTimeWallMilliseconds(orderTime, ordered)) {
+    if (ordered != kNoOrderTime) {
         // Wall-clock values on both sides: local time without daylight-saving adjustment;
         // whole seconds truncated toward zero like QDateTime::secsTo.
         const QDateTime nowLocal = state.m_clock().toLocalTime();
@@ -275,7 +285,7 @@ FilteredLineRefs FilteredOrderLineRefs(BoardState& state)
         FilteredLineRefs kept;
         kept.reserve(state.m_d_Order_detail.size());
         const QSet<QString> condiments(state.m_d_Condiment.begin(), state.m_d_Condiment.end());
-        const QString* lastId = nullptr;
+        const qv::IntText* lastId = nullptr;
         bool lastKept = false;
         for (const OrderDetailInfo& line : state.m_d_Order_detail) {
             if (condiments.contains(line.menu_item_id))

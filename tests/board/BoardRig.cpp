@@ -133,6 +133,7 @@ void BoardRig::writeFiles()
     writeText(QDir(m_dir.path()).filePath(QStringLiteral("SetSystem.ini")), ini);
 
     QString config = QStringLiteral("[POS]\nLANGUAGE=简体中文\nLOCAL_PRINT=1\n");
+    if (fastRefresh) config += QStringLiteral("FAST_REFRESH=1\n");
     if (!fonts.empty()) {
         config += QStringLiteral("[FONT]\n");
         for (const auto& [key, value] : fonts) config += key + QLatin1Char('=') + value + QLatin1Char('\n');

@@ -31,6 +31,8 @@ public:
 
     // SetSystem.ini [SETING] keys (the defaults below are written unless replaced).
     std::map<QString, QString> settings;
+    // config.ini [POS] FAST_REFRESH=1 when set.
+    bool fastRefresh = false;
     // config.ini [FONT] keys; nothing written for an empty map.
     std::map<QString, QString> fonts;
     // Dish attribute entries (sql fields) of DishAttributeEntry.ini; all three switched on

@@ -50,7 +50,7 @@ TEST_F(FailureTest, ServerDownEveryOperationShowsTheConnectErrorOnceAndChangesNo
     EXPECT_FALSE(dbs.SelectInfoFromMenuItem(items, "", ""));
     EXPECT_FALSE(dbs.SelectAllInfoFromOrder_head(windowStart(), heads));
     EXPECT_FALSE(dbs.SelectOpenOrderLines(windowStart(), 0, lines));
-    EXPECT_FALSE(dbs.UpdataOrder_detail_Ready_qty(true, false, "1", 1.0f, false));
+    EXPECT_FALSE(dbs.UpdataOrder_detail_Ready_qty(true, false, "1", 0.0f, 1.0f, false));
     EXPECT_FALSE(dbs.ExecSql("UPDATE order_detail SET ready_qty = 1"));
     ASSERT_EQ(m_shown.size(), 5);
     for (const QString& shown : m_shown)
@@ -238,3 +238,23 @@ TEST_F(FailureTest, NoLogsFolderMeansNothingIsWrittenAndStillFalse)
 }
 
 }  // namespace
+
+TEST_F(FailureTest, QuietOperationsLogTheirFailureWithoutShowingIt)
+{
+    db().useOwnServer();
+    db().stopOwnServer();
+    CDBSelect quiet;
+    quiet.SetQuiet(true);
+    OpenLinesMark mark{5, 6};
+    EXPECT_FALSE(quiet.SelectOpenLinesMark(mark));
+    EXPECT_EQ(mark, (OpenLinesMark{5, 6}));  // untouched
+    EXPECT_TRUE(m_shown.isEmpty());
+    EXPECT_EQ(linesNaming("CDBSelect::Connect"), 1);
+
+    CDBSelect loud;  // the same failure, shown
+    EXPECT_FALSE(loud.SelectOpenLinesMark(mark));
+    EXPECT_EQ(m_shown.size(), 1);
+    db().startOwnServer();
+    EXPECT_TRUE(quiet.SelectOpenLinesMark(mark));
+    EXPECT_EQ(mark, (OpenLinesMark{0, 0}));
+}

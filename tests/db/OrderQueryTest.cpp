@@ -316,7 +316,7 @@ TEST_F(OrderQueryTest, ServingUpdateWritesQuantityAndTimeIntoTheRightTable)
         const QString written = c.fromHistory ? "history_order_detail" : "order_detail";
         const QString untouched = c.fromHistory ? "order_detail" : "history_order_detail";
         CDBSelect dbs;
-        ASSERT_TRUE(dbs.UpdataOrder_detail_Ready_qty(c.complete, c.fromHistory, QStringLiteral("1001"), c.readyQty, c.late))
+        ASSERT_TRUE(dbs.UpdataOrder_detail_Ready_qty(c.complete, c.fromHistory, QStringLiteral("1001"), 0.0f, c.readyQty, c.late))
             << c.what;
         EXPECT_EQ(db().scalar("SELECT ready_qty FROM " + written + " WHERE order_detail_id=1001"), c.stored) << c.what;
         EXPECT_EQ(db().scalar("SELECT end_time IS NOT NULL FROM " + written + " WHERE order_detail_id=1001"),
@@ -338,12 +338,12 @@ TEST_F(OrderQueryTest, PartialServingIsReadAgainWithItsNewAmount)
 {
     insert("order_detail", {.id = 1001, .quantity = "3"});
     CDBSelect dbs;
-    ASSERT_TRUE(dbs.UpdataOrder_detail_Ready_qty(false, false, QStringLiteral("1001"), 1.0f, false));
+    ASSERT_TRUE(dbs.UpdataOrder_detail_Ready_qty(false, false, QStringLiteral("1001"), 0.0f, 1.0f, false));
     OrderDetailList out;
     ASSERT_TRUE(dbs.SelectOpenOrderLines(windowStart(), 0, out));
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out.front().ready_qty, "1.000000");
-    ASSERT_TRUE(dbs.UpdataOrder_detail_Ready_qty(true, false, QStringLiteral("1001"), 3.0f, true));
+    ASSERT_TRUE(dbs.UpdataOrder_detail_Ready_qty(true, false, QStringLiteral("1001"), 1.0f, 3.0f, true));
     out.clear();
     ASSERT_TRUE(dbs.SelectOpenOrderLines(windowStart(), 0, out));
     EXPECT_TRUE(out.empty());
@@ -360,7 +360,7 @@ TEST_F(OrderQueryTest, ServingUpdateOfAnIdThatIsNotANumberChangesNothing)
     insert("order_detail", {.id = 1002, .quantity = "3"});
     CDBSelect dbs;
     for (const char* id : {"1001' OR '1'='1", "", "abc", "1001;DELETE FROM order_detail"})
-        EXPECT_FALSE(dbs.UpdataOrder_detail_Ready_qty(true, false, QString::fromUtf8(id), 3.0f, false)) << id;
+        EXPECT_FALSE(dbs.UpdataOrder_detail_Ready_qty(true, false, QString::fromUtf8(id), 0.0f, 3.0f, false)) << id;
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM order_detail WHERE ready_qty=0 AND end_time IS NULL"), "2");
     EXPECT_TRUE(m_shown.isEmpty());
 }
@@ -404,3 +404,19 @@ TEST_F(OrderQueryTest, UndoResetsTheListedLinesOfOneTable)
 }
 
 }  // namespace
+
+TEST_F(OrderQueryTest, ChangeProbeReadsTheHighestLineIdOfEachTable)
+{
+    CDBSelect dbs;
+    OpenLinesMark mark{7, 7};
+    ASSERT_TRUE(dbs.SelectOpenLinesMark(mark));
+    EXPECT_EQ(mark, (OpenLinesMark{0, 0}));  // empty tables
+
+    insert(QStringLiteral("order_detail"), {.id = 12});
+    insert(QStringLiteral("order_detail"), {.id = 2147483000});
+    insert(QStringLiteral("order_detail"), {.id = 40, .endTime = QStringLiteral("NOW()")});  // served lines count too
+    insert(QStringLiteral("history_order_detail"), {.id = 9});
+    ASSERT_TRUE(dbs.SelectOpenLinesMark(mark));
+    EXPECT_EQ(mark, (OpenLinesMark{2147483000, 9}));
+    EXPECT_TRUE(m_shown.isEmpty());
+}

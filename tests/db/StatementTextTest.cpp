@@ -42,18 +42,26 @@ TEST(StatementText, ServingUpdateAndUndo)
 {
     struct Case {
         bool complete, history;
-        float qty;
+        float qty, read;
         const char* expected;
     };
     const Case cases[] = {
-        {true, false, 3.0f, "UPDATE order_detail SET ready_qty = '3.000000',end_time=NOW() WHERE order_detail_id='12';"},
-        {false, false, 1.5f, "UPDATE order_detail SET ready_qty = '1.500000' WHERE order_detail_id='12';"},
-        {true, true, -2.0f,
-         "UPDATE history_order_detail SET ready_qty = '-2.000000',end_time=NOW() WHERE order_detail_id='12';"},
-        {false, true, 0.1f, "UPDATE history_order_detail SET ready_qty = '0.100000' WHERE order_detail_id='12';"},
+        {true, false, 3.0f, 0.0f,
+         "UPDATE order_detail SET ready_qty = '3.000000',end_time=NOW() WHERE order_detail_id='12' AND end_time IS NULL "
+         "AND ABS(ready_qty) BETWEEN -0.000500 AND 0.000500;"},
+        {false, false, 1.5f, 1.0f,
+         "UPDATE order_detail SET ready_qty = '1.500000' WHERE order_detail_id='12' AND end_time IS NULL AND "
+         "ABS(ready_qty) BETWEEN 0.999500 AND 1.000500;"},
+        {true, true, -2.0f, 1.25f,
+         "UPDATE history_order_detail SET ready_qty = '-2.000000',end_time=NOW() WHERE order_detail_id='12' AND "
+         "end_time IS NULL AND ABS(ready_qty) BETWEEN 1.249500 AND 1.250500;"},
+        // Large amounts: the slack grows with the six significant digits of the board's "%g".
+        {false, true, 1300.0f, 1234.5f,
+         "UPDATE history_order_detail SET ready_qty = '1300.000000' WHERE order_detail_id='12' AND end_time IS NULL "
+         "AND ABS(ready_qty) BETWEEN 1234.487655 AND 1234.512345;"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(sql::servingUpdate(c.complete, c.history, c.qty, 12), c.expected);
+        EXPECT_EQ(sql::servingUpdate(c.complete, c.history, c.qty, c.read, 12), c.expected);
     EXPECT_EQ(sql::servingUndo(false, "1,2"),
               "UPDATE order_detail SET ready_qty='0',end_time=NULL WHERE order_detail_id in (1,2);");
     EXPECT_EQ(sql::servingUndo(true, "3"),

@@ -9,6 +9,13 @@
 #include <QRandomGenerator>
 
 namespace {
+// The bytes of a literal that holds NULs, without the terminating one.
+template <size_t N>
+QByteArray literalBytes(const char (&text)[N])
+{
+    return QByteArray(text, static_cast<qsizetype>(N - 1));
+}
+
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -261,7 +268,8 @@ TEST_F(SettingsStoreTest, RewriteNamesTheLanguageByItsNumber)
         const char* language;
         const char* name;
     };
-    const Case cases[] = {{"2", "繁體中文"}, {"", "English"}, {"x", "English"}, {"7", "before"}};
+    // An empty value shows the built-in Simplified Chinese texts, and config.ini says so.
+    const Case cases[] = {{"2", "繁體中文"}, {"", "简体中文"}, {"x", "English"}, {"7", "before"}};
     for (const Case& c : cases) {
         m_folder.write(QStringLiteral("config.ini"), "[POS]\nLANGUAGE=before\n");
         SetingIniInfo r;
@@ -285,11 +293,12 @@ TEST_F(SettingsStoreTest, FailedWritesReportFailure)
 {
     ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("SetSystem.ini")));  // cannot be replaced by a file
     EXPECT_FALSE(SaveSettingsFromDialog(SettingsDialogValues{}));
+    // config.ini is still written: a failing file does not stop the other.
+    EXPECT_TRUE(m_folder.read(QStringLiteral("config.ini")).contains("LANGUAGE=English"));
     EXPECT_FALSE(WriteSetingIniInfo(SetingIniInfo{}));
+    EXPECT_TRUE(QString::fromUtf8(m_folder.read(QStringLiteral("config.ini"))).contains(QStringLiteral("LANGUAGE=简体中文")));
     EXPECT_FALSE(WriteClassListChecked({1}));
     EXPECT_FALSE(WritePrinterListChecked({1}));
-    // config.ini is still written: a failing key does not stop the others.
-    EXPECT_TRUE(m_folder.read(QStringLiteral("config.ini")).contains("LANGUAGE=English"));
 }
 
 TEST_F(SettingsStoreTest, ConfigIniFailureAloneFailsTheSave)
@@ -315,7 +324,7 @@ TEST_F(SettingsStoreTest, DamagedSettingsFilesFallBackToDefaults)
         {"binary", random},
         {"truncated", QByteArray("[SETING]\nRefreshTime=2")},
         {"zeros", QByteArray(1000, '\0')},
-        {"UTF-16", QByteArray("\xFF\xFE[\0S\0E\0T\0I\0N\0G\0]\0", 22)},
+        {"UTF-16", literalBytes("\xFF\xFE[\0S\0E\0T\0I\0N\0G\0]\0")},
         {"huge counts", QByteArray("[SETING]\nDishListCount=2000000000\nPrintListCount=99999999999\n")},
     };
     for (const Case& c : cases) {
@@ -351,6 +360,25 @@ TEST_F(SettingsStoreTest, ConfigReadersDefaultsAndValues)
     EXPECT_EQ(f.desk_button_textsize, 0);  // present but not a number
     EXPECT_EQ(f.table_dish_button_textsize, 15);
     EXPECT_EQ(ReadConfigLocalPrint(), 1);
+}
+
+TEST_F(SettingsStoreTest, FastRefreshOnlyWithOne)
+{
+    EXPECT_FALSE(ReadConfigFastRefresh());  // no config.ini at all
+    struct Case {
+        const char* config;
+        bool on;
+    };
+    const Case cases[] = {
+        {"[POS]\nLOCAL_PRINT=0\n", false},  {"[POS]\nFAST_REFRESH=0\n", false},
+        {"[POS]\nFAST_REFRESH=1\n", true},  {"[pos]\nfast_refresh=1\n", true},
+        {"[POS]\nFAST_REFRESH=yes\n", false}, {"[POS]\nFAST_REFRESH=2\n", false},
+        {"[FONT]\nFAST_REFRESH=1\n", false},
+    };
+    for (const Case& c : cases) {
+        m_folder.write(QStringLiteral("config.ini"), c.config);
+        EXPECT_EQ(ReadConfigFastRefresh(), c.on) << c.config;
+    }
 }
 
 TEST_F(SettingsStoreTest, DishAttributeFileByLanguage)
@@ -403,7 +431,7 @@ TEST_F(SettingsStoreTest, DishAttributeBadFilesGiveFewOrNoEntries)
         {"empty", QByteArray(), 0},
         {"no num", QByteArray("[AttributeEntry]\nAttribute0=A\n"), 0},
         {"negative num", QByteArray("[AttributeEntry]\nnum=-4\n"), 0},
-        {"binary", QByteArray("\x00\xFF\x13[Attr\x00ibuteEntry]\nnum=3", 30), 0},
+        {"binary", literalBytes("\x00\xFF\x13[Attr\x00ibuteEntry]\nnum=3"), 0},
         {"huge num", QByteArray("[AttributeEntry]\nnum=2147483647\n"), 10000},
     };
     for (const Case& c : cases) {
@@ -449,3 +477,72 @@ TEST_F(SettingsStoreTest, WorkingFolderHasTrailingSlash)
     EXPECT_EQ(SetSystemIniPath(), QDir::currentPath() + QStringLiteral("/SetSystem.ini"));
 }
 }  // namespace
+
+// A dialog that could not reach the database offers no printers or stations: saving it
+// must not take the station's choices away.
+TEST_F(SettingsStoreTest, SaveWithoutFilledListsKeepsTheStoredChoices)
+{
+    const QByteArray stored = "ClassListChecked=3-5\nClassListCount=2\nPrintListCount=2\nPrinterListChecked0=11\n"
+                              "PrinterListChecked1=7\n";
+    struct Case {
+        const char* name;
+        bool keepPrinters, keepClasses;
+        std::deque<int> printers, classes;
+    };
+    const Case cases[] = {
+        {"neither list filled", true, true, {11, 7}, {3, 5}},
+        {"only the printers filled", false, true, {}, {3, 5}},
+        {"only the stations filled", true, false, {11, 7}, {}},
+        {"both filled and left empty", false, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        writeSeting("TimeOut=1\n" + stored);
+        SettingsDialogValues v;
+        v.keepStoredPrinters = c.keepPrinters;
+        v.keepStoredClasses = c.keepClasses;
+        v.TimeOut = 30;
+        ASSERT_TRUE(SaveSettingsFromDialog(v)) << c.name;
+        const SetingIniInfo r = load();
+        EXPECT_EQ(r.PrinterListChecked, c.printers) << c.name;
+        EXPECT_EQ(r.ClassListChecked, c.classes) << c.name;
+        EXPECT_EQ(r.TimeOut, QStringLiteral("30")) << c.name;  // the rest is the dialog's
+    }
+    // Kept as they stood, also values the loader would read differently, and no list at all.
+    writeSeting("ClassListChecked=0-x-" + QByteArray(600, '7') + "\nPrintListCount=3\nPrinterListChecked0=a\nPrinterListChecked2=9\n");
+    SettingsDialogValues keep;
+    keep.keepStoredPrinters = keep.keepStoredClasses = true;
+    ASSERT_TRUE(SaveSettingsFromDialog(keep));
+    const QByteArray file = m_folder.read(QStringLiteral("SetSystem.ini"));
+    EXPECT_TRUE(file.contains("\nClassListChecked=0-x-" + QByteArray(600, '7') + "\n"));
+    EXPECT_TRUE(file.contains("\nPrinterListChecked0=a\nPrinterListChecked2=9\nPrintListCount=3\n"));
+    EXPECT_FALSE(file.contains("PrinterListChecked1"));
+    EXPECT_FALSE(file.contains("ClassListCount"));
+    QFile::remove(m_folder.file(QStringLiteral("SetSystem.ini")));
+    ASSERT_TRUE(SaveSettingsFromDialog(keep));
+    EXPECT_TRUE(load().PrinterListChecked.empty());
+    EXPECT_FALSE(m_folder.read(QStringLiteral("SetSystem.ini")).contains("PrintListCount"));
+}
+
+// As many entries as the loader accepts, through every writer and back.
+TEST_F(SettingsStoreTest, TenThousandEntriesRoundTrip)
+{
+    std::deque<int> many;
+    for (int i = 0; i < 10000; ++i)
+        many.push_back(10000 - i);
+    SettingsDialogValues v;
+    v.DishListChecked = many;
+    v.PrinterListChecked = many;
+    v.ClassListChecked = {0, 3, 5};  // one value, read back up to 511 bytes
+    ASSERT_TRUE(SaveSettingsFromDialog(v));
+    SetingIniInfo r = load();
+    EXPECT_EQ(r.d_DishAttributeList, many);
+    EXPECT_EQ(r.PrinterListChecked, many);
+
+    ASSERT_TRUE(WriteSetingIniInfo(r));
+    ASSERT_TRUE(WritePrinterListChecked(many));
+    ASSERT_TRUE(WriteClassListChecked({2, 4}));
+    r = load();
+    EXPECT_EQ(r.d_DishAttributeList, many);
+    EXPECT_EQ(r.PrinterListChecked, many);
+    EXPECT_EQ(r.ClassListChecked, (std::deque<int>{2, 4}));
+}

@@ -1,0 +1,90 @@
+// Grabs the real settings dialog (QWidget::grab under offscreen) with the demo restaurant in
+// the private POS database, at both layouts and in the three languages, saved as PNG.
+//   settings_screenshots <output folder> [station folder with the language files]
+// Needs the test server's environment (scripts/posdb-env.sh).
+#include "app/LanguageTable.h"
+#include "platform/ProgramFolder.h"
+#include "settings/dialog/SetSystemDlg.h"
+#include "tests/support/TestPosDb.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <cstdio>
+
+namespace {
+bool loadDemo()
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"), {sourcePath(QStringLiteral("tools/demo/demo_data.py"))});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) return false;
+    QTemporaryFile sql;
+    if (!sql.open()) return false;
+    sql.write(python.readAllStandardOutput());
+    sql.flush();
+    TestPosDb::instance().reset();
+    return TestPosDb::instance().execFile(sql.fileName());
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <output folder> [station folder]\n", argv[0]);
+        return 2;
+    }
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString station = QDir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(QV_STATION_DIR_DEFAULT)).absolutePath();
+    QDir().mkpath(out);
+    if (!loadDemo()) {
+        std::fprintf(stderr, "could not load the demo data\n");
+        return 1;
+    }
+    // A station folder of its own: the delivered language and dish attribute files.
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    QDir().mkpath(QStringLiteral("Languages"));
+    for (const QString& file : QDir(station + QStringLiteral("/Languages")).entryList(QDir::Files))
+        QFile::copy(station + QStringLiteral("/Languages/") + file, QStringLiteral("Languages/") + file);
+    qv::platform::setProgramFolderOverride(station);
+    writeFile(QStringLiteral("SetSystem.ini"),
+              "[SETING]\nLanguage=1\nTimeOut=20\nRefreshTime=10\nPrintCount=1\nServingPrint=1\nDetailTime=24\nFullScreen=0\n"
+              "CXSCREEN=1366\nCYSCREEN=768\nDishListCount=2\nDishListChecked0=0\nDishListChecked1=2\n"
+              "ClassListChecked=1-2\nClassListCount=2\nPrintListCount=1\nPrinterListChecked0=1\n");
+
+    bool ok = true;
+    struct Language {
+        const char* file;  // "" : the built-in texts
+        const char* tag;
+    };
+    for (const Language& language : {Language{"English", "en"}, Language{"简体中文", "zh-hans"}, Language{"繁體中文", "zh-hant"}}) {
+        LanguageTable() = CLanguageTable();
+        LanguageTable().LoadLanguage(QString::fromUtf8(language.file));
+        for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080)}) {
+            SetSystemDlgEnvironment env;
+            env.screen = screen;
+            CSetSystemDlg dlg(env);
+            dlg.OnInitDialog();
+            dlg.show();
+            QApplication::processEvents();
+            const QString path = QDir(out).filePath(
+                QStringLiteral("settings-%1x%2-%3.png").arg(screen.width()).arg(screen.height()).arg(QString::fromLatin1(language.tag)));
+            const bool saved = dlg.grab().save(path);
+            std::printf("%s %s (%dx%d)\n", saved ? "wrote" : "FAILED", qPrintable(path), dlg.width(), dlg.height());
+            ok &= saved;
+        }
+    }
+    qv::platform::setProgramFolderOverride({});
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,107 @@
+// Grabs the real table serving dialog (QWidget::grab under offscreen) with the demo
+// restaurant loaded into the private POS database: the picker and one table, at both
+// layouts, saved as PNG.
+//   table_screenshots <output folder> <station folder with the delivered pictures>
+// Needs the test server's environment (scripts/posdb-env.sh).
+#include "controls/ListCtrlCl.h"
+#include "controls/RoundButton2.h"
+#include "db/DBSelect.h"
+#include "tables/StaticTable.h"
+#include "tables/TableDlg.h"
+#include "tests/support/TestPosDb.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <cstdio>
+
+namespace {
+bool loadDemo()
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"), {sourcePath(QStringLiteral("tools/demo/demo_data.py"))});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) return false;
+    QTemporaryFile sql;
+    if (!sql.open()) return false;
+    sql.write(python.readAllStandardOutput());
+    sql.flush();
+    TestPosDb& db = TestPosDb::instance();
+    db.reset();
+    if (!db.execFile(sql.fileName())) return false;
+    // An evening in progress: occupied tables with their amounts, a few reserved or paying,
+    // and some dishes already served.
+    const char* const evening[] = {
+        "UPDATE `tables` t JOIN order_head h ON h.table_id = t.table_id SET t.table_status = 3",
+        "UPDATE `tables` SET table_status = 4 WHERE table_id IN "
+        "(SELECT table_id FROM order_head WHERE order_head_id % 5 = 0)",
+        "UPDATE `tables` SET table_status = 2 WHERE table_status = 1 AND table_id % 7 = 0",
+        "UPDATE order_head h SET should_amount = (SELECT COALESCE(SUM(quantity * product_price), 0) "
+        "FROM order_detail d WHERE d.order_head_id = h.order_head_id)",
+        "UPDATE order_detail SET ready_qty = quantity, end_time = NOW() "
+        "WHERE menu_item_id > 0 AND menu_item_id < 9000 AND order_detail_id % 3 = 0",
+    };
+    for (const char* statement : evening)
+        if (!db.exec(QString::fromUtf8(statement))) return false;
+    return true;
+}
+
+bool save(QWidget& widget, const QString& folder, const QString& name)
+{
+    QApplication::processEvents();
+    const QString path = QDir(folder).filePath(name);
+    const bool ok = widget.grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+// The first occupied table of the floor shown with served and unserved dishes.
+CRoundButton2* busyTable(CStaticTable& picker)
+{
+    const ButtonList& list = picker.floors().front().tables;
+    for (CRoundButton2* button : picker.tableButtons()) {
+        const ButtonInfo& record = list[static_cast<size_t>(button->objectName().toInt() - qv::tables::kFirstTableButtonId)];
+        if (record.lines.size() == 4) return button;
+    }
+    return nullptr;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <output folder> <station folder>\n", argv[0]);
+        return 2;
+    }
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(out);
+    if (!loadDemo()) {
+        std::fprintf(stderr, "could not load the demo data\n");
+        return 1;
+    }
+    QDir::setCurrent(QString::fromLocal8Bit(argv[2]));
+    CDBSelect().LoadItemNames();
+    bool ok = true;
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        CTableDlg dlg;
+        dlg.m_strWindowStart = QDateTime::currentDateTime().addSecs(-6 * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        dlg.m_nPrintCount = 1;
+        dlg.resize(size);
+        dlg.show();
+        ok &= save(dlg, out, QStringLiteral("tables-%1-picker.png").arg(name));
+        CRoundButton2* table = busyTable(*dlg.picker());
+        if (!table) {
+            std::fprintf(stderr, "no occupied table on the first floor\n");
+            return 1;
+        }
+        table->click();
+        QApplication::processEvents();
+        if (dlg.unservedList()->GetItemCount() > 0) dlg.unservedList()->selectRow(0);
+        ok &= save(dlg, out, QStringLiteral("tables-%1-table.png").arg(name));
+    }
+    return ok ? 0 : 1;
+}
