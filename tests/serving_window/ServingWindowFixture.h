@@ -32,6 +32,7 @@ public:
         QString text;  // typed before OK
         bool ok = true;
         std::function<void()> whileOpen;  // runs while the dialog waits, before the answer
+        bool paste = false;  // put in as one change (texts no key can type)
     };
 
     BatchAnswerer(CQuorvelDlg& board, std::vector<Step> steps) : m_board(board), m_steps(std::move(steps))
@@ -88,7 +89,10 @@ private:
         // typing replaces it, as the operator's typing does.
         if (!edit->hasSelectedText())
             edit->selectAll();
-        QTest::keyClicks(edit, step.text);
+        if (step.paste)
+            edit->insert(step.text);
+        else
+            QTest::keyClicks(edit, step.text);
         QTest::mouseClick(ok, Qt::LeftButton);
     }
 
