@@ -379,7 +379,8 @@ TEST(SetSystemDlg, LateToolResultIsDroppedOnceTheDialogClosed)
 // the screen.
 TEST(SetSystemDlg, ReadableAtBothLayoutsInEveryLanguage)
 {
-    const QString station = QStringLiteral(QV_STATION_DIR_DEFAULT);
+    // The delivered language files, as they go into the station folder.
+    const QString station = sourceDir() + QStringLiteral("/res/station");
     for (const char* language : {"", "English", "简体中文", "繁體中文"}) {
         SetSystemDlgRig rig;
         if (*language) {
