@@ -160,10 +160,7 @@ print_args=(--listen "$address" --out "$out/slips" --seed "$seed")
 if [ "$print_mode" = rows ]; then print_args+=(--rows); else print_args+=(--folder "$work/print" --port 0); fi
 : > "$out/print-service.log"
 : > "$out/pos.log"
-python3 "$root/tools/demo/print_simulator.py" "${print_args[@]}" > >(tee -a "$out/print-service.log") 2>&1 &
-pids+=($!)
-python3 "$root/tools/demo/pos_simulator.py" --seed "$seed" --speed "$speed" --timeout-minutes "${timeout_minutes:-20}" \
-  > >(tee -a "$out/pos.log") 2>&1 &
+python3 "$root/tools/demo/print_simulator.py" "${print_args[@]}" --log "$out/print-service.log" &
 pids+=($!)
 
 rm -f "$station/logs/trace.log"
@@ -173,32 +170,45 @@ mkdir -p "$work/tmp" "$work/runtime"
 chmod 700 "$work/runtime"
 export TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work/runtime
 cd "$station"
+# The POS simulator starts once the station shows its first board, so every order it opens
+# arrives while the station is watching.
+start_pos() {
+  for _ in $(seq 1 300); do
+    grep -q "DishesListAddAllItem end" logs/trace.log 2>/dev/null && break
+    kill -0 "$quorvel_pid" 2>/dev/null || { echo "demo: the station ended early" >&2; exit 1; }
+    sleep 0.1
+  done
+  grep -q "DishesListAddAllItem end" logs/trace.log 2>/dev/null \
+    || { echo "demo: the station showed no board within 30 s" >&2; exit 1; }
+  python3 "$root/tools/demo/pos_simulator.py" --seed "$seed" --speed "$speed" --timeout-minutes "${timeout_minutes:-20}" \
+    --log "$out/pos.log" &
+  pids+=($!)
+}
 if [ -z "$headless" ]; then
   ./Quorvel &
   quorvel_pid=$!
+  start_pos
   wait "$quorvel_pid" || true
   exit 0
 fi
 
 # Headless: a virtual display of the station's size, the real program on it, and a few
 # moments of the evening grabbed as pictures.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1366x768x24 -nolisten tcp -noreset 2>/dev/null)
+screen_w=$(sed -n 's/^CXSCREEN=\([0-9][0-9]*\).*/\1/p' SetSystem.ini | head -n1)
+screen_h=$(sed -n 's/^CYSCREEN=\([0-9][0-9]*\).*/\1/p' SetSystem.ini | head -n1)
+[ "${screen_w:-0}" -ge 640 ] && [ "${screen_h:-0}" -ge 480 ] || { screen_w=1366; screen_h=768; }
+exec 3< <(Xvfb -displayfd 1 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset 2>/dev/null)
 xvfb_pid=$!
 read -r -t 20 display <&3 || { echo "demo: the virtual display did not start" >&2; exit 1; }
 export DISPLAY=:$display
 QT_QPA_PLATFORM=xcb ./Quorvel > "$out/station-output.log" 2>&1 &
 quorvel_pid=$!
 
-for _ in $(seq 1 300); do
-  grep -q "DishesListAddAllItem end" logs/trace.log 2>/dev/null && break
-  kill -0 "$quorvel_pid" 2>/dev/null || { echo "demo: the station ended early; see $out/station-output.log" >&2; exit 1; }
-  sleep 0.1
-done
-grep -q "DishesListAddAllItem end" logs/trace.log 2>/dev/null \
-  || { echo "demo: the station showed no board within 30 s; see $out/station-output.log" >&2; exit 1; }
+start_pos
 started=$(date +%s)
 elapsed() { echo $(( $(date +%s) - started )); }
-board=$(xdotool search --sync --onlyvisible --pid "$quorvel_pid" 2>/dev/null | head -n1)
+board=$(timeout 20 xdotool search --sync --onlyvisible --pid "$quorvel_pid" 2>/dev/null | head -n1 || true)
+[ -n "$board" ] || { echo "demo: the board window did not show on the virtual display" >&2; exit 1; }
 shot() {
   "$build/tools/screengrab/qv_screengrab" "$out/screenshots/$1.png" 2>> "$out/station-output.log" \
     && echo "demo: screenshot $1.png at $(elapsed) s"

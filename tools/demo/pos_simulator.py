@@ -137,6 +137,7 @@ class Restaurant:
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--seed", type=int, default=20261218)
+    parser.add_argument("--log", help="also append every line of the log to this file")
     parser.add_argument("--speed", type=float, default=1.0, help="2 makes the evening twice as busy")
     parser.add_argument("--seconds", type=float, default=0, help="stop after this long (0: until ended)")
     parser.add_argument("--interval", type=float, default=6.0, help="seconds between two events at speed 1")
@@ -145,8 +146,14 @@ def main():
     if args.speed <= 0:
         parser.error("--speed must be above 0")
 
+    log_file = open(args.log, "a", encoding="utf-8") if args.log else None
+
     def log(text):
-        print(time.strftime("%H:%M:%S ") + "pos: " + text, flush=True)
+        line = time.strftime("%H:%M:%S ") + "pos: " + text
+        print(line, flush=True)
+        if log_file:
+            log_file.write(line + "\n")
+            log_file.flush()
 
     rnd = random.Random(args.seed)
     restaurant = Restaurant(PosDb.from_environment(), rnd, args.timeout_minutes, log)

@@ -37,7 +37,8 @@ def slip_text(doc):
         if item.get("name2"):
             name += " / " + item["name2"]
         num = item.get("num", 0)
-        out.append(f"  {name}  {item.get('unit', '')}  x{num:g}   line {item.get('print_id', '')}  "
+        unit = f" ({item['unit']})" if item.get("unit") else ""
+        out.append(f"  {num:g} x {name}{unit}   line {item.get('print_id', '')}  "
                    f"price {item.get('price', '')}  total {item.get('total', '')}")
         if item.get("desc"):
             out.append(f"      {item['desc']}")
@@ -164,13 +165,20 @@ def main():
     parser.add_argument("--rows", action="store_true", help="take print_task rows from the POS database")
     parser.add_argument("--out", help="folder for the received documents and slips.txt")
     parser.add_argument("--seed", type=int, default=20261218)
+    parser.add_argument("--log", help="also append every line of the log to this file")
     parser.add_argument("--problem-every", type=int, default=4, help="the first status reply and every K-th after it report a problem (0: never)")
     args = parser.parse_args()
     if not args.listen.startswith("127."):
         parser.error("the demo print service listens on loopback addresses only")
 
+    log_file = open(args.log, "a", encoding="utf-8") if args.log else None
+
     def log(text):
-        print(time.strftime("%H:%M:%S ") + "print: " + text, flush=True)
+        line = time.strftime("%H:%M:%S ") + "print: " + text
+        print(line, flush=True)
+        if log_file:
+            log_file.write(line + "\n")
+            log_file.flush()
 
     service = PrintService(args.out, log)
     stop = threading.Event()
