@@ -30,7 +30,8 @@ int main(int argc, char** argv)
         auto dialog = std::make_shared<QPointer<CSetSystemDlg>>();
         env.showSettingsDialog = [settingsEnv, dialog] {
             if (!*dialog) {
-                QWidget* board = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+                QWidget* board = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                                   : QApplication::activeWindow();
                 *dialog = new CSetSystemDlg(settingsEnv, false, board);
             }
             (*dialog)->DoModal();

@@ -3,12 +3,14 @@
 #include "app/ErrorLog.h"
 #include "app/Guard.h"
 #include "app/LanguageTable.h"
+#include "controls/CellFont.h"
 #include "controls/MessageBox.h"
 #include "controls/RoundButton2.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
 
 #include <charconv>
 #include <cmath>
@@ -176,9 +178,10 @@ void CBatchServingDlg::BeautifyButton()
             ShowPlainMessage(QStringLiteral(
                 "Failed on loading pirctures, please check whether the pictures BtnStatic_.png are damaged."));
 
+        // Heights are character cells (36 pixels for the caption), not Qt's smaller em size.
         QFont captionFont = font();
         captionFont.setFamilies(captionFamilies());
-        captionFont.setPixelSize(36);
+        captionFont = controls::WithCellHeight(captionFont, 36);
 
         // Normal picture, and the pressed one (or one made from the first when it failed);
         // the dialog keeps both. Black caption, disabled.
@@ -189,8 +192,9 @@ void CBatchServingDlg::BeautifyButton()
         m_btnCaption->setEnabled(false);
         m_btnCaption->SetStale();
 
-        m_editFont = captionFont;
-        m_editFont.setPixelSize(std::max(1, m_edtQuantity->contentsRect().height()));
+        // The edit's client height: inside its frame.
+        const int frame = m_edtQuantity->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_edtQuantity);
+        m_editFont = controls::WithCellHeight(captionFont, m_edtQuantity->contentsRect().height() - 2 * frame);
         m_edtQuantity->setFont(m_editFont);
         m_btnOk->setFont(m_editFont);
         m_btnCancel->setFont(m_editFont);

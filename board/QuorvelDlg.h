@@ -22,6 +22,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include "board/rules/DatabaseOutage.h"
+
 #include <thread>
 #include <vector>
 
@@ -189,6 +191,8 @@ public:
     const std::vector<CRoundButton2*>& orderHeadButtons() const { return m_vOrderHeadButton; }
     const std::vector<CRoundButton2*>& tableDishButtons() const { return m_vTableDishButton; }
     QLineEdit* searchEdit() const { return m_editSearch; }
+    const DatabaseOutage& databaseOutage() const { return m_outage; }
+    QLabel* outageMark() const { return m_outageMark; }  // null until the first outage
     const QImage* background() const { return m_hBackground ? &*m_hBackground : nullptr; }
     QString baseFolder() const { return m_baseFolder; }
     QString skinFolder() const;
@@ -236,6 +240,7 @@ private:
     // 2 order column (order pair), 3 table-dish column (dish pair only).
     QImage* areaPicture(int area, bool late, bool pressed);
     void setPageControls(int prevId, int nextId, int pageId, int page, int pageCount);
+    void fitPageNumbers();
     void setCaption(int buttonId, const QString& caption);
 
     // Areas: create (first time only), place, dress and show the buttons of one list.
@@ -285,6 +290,17 @@ private:
     std::unique_ptr<ITextMeasurer> m_cachedMeasure;  // what the builders measure with
     std::unique_ptr<ServingActions> m_serving;
     std::shared_ptr<board::IBoardSound> m_sound;
+
+    // The database away: the last good lists stay, under a mark (QuorvelDlgOutage.cpp).
+    struct LastGoodLists {
+        MenuItemSet menu;
+        OrderHeadMap orders;
+        OrderDetailList lines;
+    };
+    void afterDatabaseRead(bool read, LastGoodLists&& last);
+    void showOutageMark();
+    DatabaseOutage m_outage;
+    QLabel* m_outageMark = nullptr;
     std::jthread m_hostwickWaiter;
     QString m_strLanguageName;
     bool m_bRestoringSize = false;

@@ -144,6 +144,21 @@ QFont CQuorvelDlg::areaFont(int size) const
     return font;
 }
 
+void CQuorvelDlg::fitPageNumbers()
+{
+    // The page-number statics are 20 design units square, less than one line of the shared
+    // font at 1366 x 768: each grows around its centre to hold two digits.
+    for (int id : {ids::kDishPage, ids::kTablePage, ids::kOrderHeadPage, ids::kTableDishPage}) {
+        QLabel* label = findChild<QLabel*>(ids::name(id));
+        const QRect design = FixedControlRect(id, m_nClientWidth, m_nClientHeight, m_bSkin1920);
+        const QFontMetrics metrics(label->font());
+        const QRect need = metrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignCenter, QStringLiteral("88"));
+        QRect rect(0, 0, std::max(design.width(), need.width() + 2), std::max(design.height(), need.height()));
+        rect.moveCenter(design.center());
+        label->setGeometry(rect);
+    }
+}
+
 void CQuorvelDlg::SetControlPos(bool move)
 {
     const int W = m_nClientWidth;
@@ -184,6 +199,7 @@ void CQuorvelDlg::SetControlPos(bool move)
     place(Area::Table, m_vTableButton);
     place(Area::OrderHead, m_vOrderHeadButton);
     place(Area::TableDish, m_vTableDishButton);
+    fitPageNumbers();
 }
 
 void CQuorvelDlg::loadPictures()
@@ -248,6 +264,7 @@ void CQuorvelDlg::BeautifyButton()
         label->setFont(shared);
         label->update();
     }
+    fitPageNumbers();
     QV_INFO(kModule, "BeautifyButton end ");
 }
 

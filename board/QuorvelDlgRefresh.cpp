@@ -105,6 +105,7 @@ bool CQuorvelDlg::eventFilter(QObject* watched, QEvent* e)
 
 bool CQuorvelDlg::PreTranslateKey(int key)
 {
+    DatabaseOutage::ActionScope action(m_outage);
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -141,6 +142,7 @@ bool CQuorvelDlg::PreTranslateKey(int key)
 void CQuorvelDlg::OnBnClickedButtonRefresh()
 {
     QV_INFO(kModule, "OnBnClickedButtonRefresh start");
+    DatabaseOutage::ActionScope action(m_outage);
     if (!m_bDBConnected) ShowMsgBoxOkCancel(GetText(163));
     else DishesListAddAllItem();
     QV_INFO(kModule, "OnBnClickedButtonRefresh end");
@@ -189,6 +191,8 @@ void CQuorvelDlg::RefreshAllList()
 void CQuorvelDlg::ProbeOpenLines()
 {
     QV_GUARD_VOID("CQuorvelDlg::ProbeOpenLines", [&] {
+        // An action waits for the operator: its lists stay; the first probe after it asks.
+        if (m_nRefreshHold > 0) return;
         OpenLinesMark mark;
         {
             CDBSelect db;
@@ -226,16 +230,18 @@ void CQuorvelDlg::DishesListAddAllItem()
         ++m_nFullRebuilds;
         // The probe's mark before the reads: a line written after it changes the next probe.
         if (m_bFastRefresh) m_bLinesMarkKnown = db.SelectOpenLinesMark(m_linesMark);
+        LastGoodLists last{std::move(m_d_MenuItem), std::move(m_OrderHeadMap), std::move(m_d_Order_detail)};
         m_d_MenuItem.clear();
         m_OrderHeadMap.clear();
         m_d_Order_detail.clear();
-        db.SelectInfoFromMenuItem(m_d_MenuItem, m_strSearchText, m_strPrintClassList);
+        bool read = db.SelectInfoFromMenuItem(m_d_MenuItem, m_strSearchText, m_strPrintClassList);
         QV_INFO(kModule, "DishesListAddAllItem  tick1 = " << clock.elapsed());
         QV_INFO(kModule, " m_d_MenuItem.size = " << static_cast<int>(m_d_MenuItem.size()));
-        db.SelectAllInfoFromOrder_head(m_SetingIniInfo.DetailTime, m_OrderHeadMap);
+        read = db.SelectAllInfoFromOrder_head(m_SetingIniInfo.DetailTime, m_OrderHeadMap) && read;
         QV_INFO(kModule, "DishesListAddAllItem  tick2 = " << clock.elapsed());
-        db.SelectOpenOrderLines(m_SetingIniInfo.DetailTime, 0, m_d_Order_detail);
+        read = db.SelectOpenOrderLines(m_SetingIniInfo.DetailTime, 0, m_d_Order_detail) && read;
         db.Close();
+        afterDatabaseRead(read, std::move(last));
         QV_INFO(kModule, "DishesListAddAllItem  tick3 = " << clock.elapsed());
         QV_INFO(kModule, " m_d_Order_detail.size = " << static_cast<int>(m_d_Order_detail.size()));
         CheckNewOrderLines();
@@ -262,6 +268,7 @@ void CQuorvelDlg::DishesListAddAllItem()
 
 void CQuorvelDlg::SearchMenu()
 {
+    DatabaseOutage::ActionScope action(m_outage);
     QV_GUARD_VOID("CQuorvelDlg::SearchMenu", [&] {
         if (!m_bDBConnected) {
             ShowMsgBoxOk(GetText(163));

@@ -61,14 +61,28 @@ bool CQuorvelDlg::event(QEvent* e)
     return QDialog::event(e);
 }
 
-void CQuorvelDlg::OnBnClickedButtonComplete() { m_serving->OnBnClickedButtonComplete(); }
-void CQuorvelDlg::OnBnClickedButtonComplete2() { m_serving->OnBnClickedButtonComplete2(); }
-void CQuorvelDlg::OnBnClickedBatchserving() { m_serving->OnBnClickedBatchserving(); }
+// Each operator action shows at most one error box while the outage mark stands.
+void CQuorvelDlg::OnBnClickedButtonComplete()
+{
+    DatabaseOutage::ActionScope action(m_outage);
+    m_serving->OnBnClickedButtonComplete();
+}
+void CQuorvelDlg::OnBnClickedButtonComplete2()
+{
+    DatabaseOutage::ActionScope action(m_outage);
+    m_serving->OnBnClickedButtonComplete2();
+}
+void CQuorvelDlg::OnBnClickedBatchserving()
+{
+    DatabaseOutage::ActionScope action(m_outage);
+    m_serving->OnBnClickedBatchserving();
+}
 void CQuorvelDlg::OnBnClickedButtonSelectAll() { m_serving->OnBnClickedButtonSelectAll(); }
 void CQuorvelDlg::OnBnClickedButtonSelectAll2() { m_serving->OnBnClickedButtonSelectAll2(); }
 
 long CQuorvelDlg::OnCompleteTimeoutDish(quintptr wParam, qintptr lParam)
 {
+    DatabaseOutage::ActionScope action(m_outage);
     return m_serving->OnCompleteTimeoutDish(wParam, lParam);
 }
 

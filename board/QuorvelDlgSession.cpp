@@ -25,8 +25,10 @@ public:
     // the session (and the board) only after this returned.
     void stopPrintWorker() override
     {
-        if (m_board) m_board->m_bRunning = false;
-        if (m_environment.stopPrinting) m_environment.stopPrinting();
+        if (m_board)
+            m_board->m_bRunning = false;
+        if (m_environment.stopPrinting)
+            m_environment.stopPrinting();
     }
 
 private:
@@ -41,7 +43,8 @@ class StatusMessageBoxes {
 public:
     void post(const QString& message)
     {
-        QMetaObject::invokeMethod(qApp, [this, message] { show(message); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [this, message] { show(message); }, Qt::QueuedConnection);
     }
 
 private:
@@ -55,7 +58,8 @@ private:
         QString text = message;
         for (;;) {
             ShowMsgBoxOk(text);
-            if (m_waiting.isEmpty()) break;
+            if (m_waiting.isEmpty())
+                break;
             text = std::exchange(m_waiting, QString());
         }
         m_showing = false;

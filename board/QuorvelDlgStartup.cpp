@@ -201,13 +201,21 @@ bool CQuorvelDlg::OnInitDialog()
     // 1. The controls of the window exist since construction. Database failures that the
     // operator must see (connection and network errors) open the program's message box.
     QV_INFO(kModule, "OnInitDialog 1 ");
-    qv::db::setErrorNotifier([](const QString& message) {
+    qv::db::setErrorNotifier([this](const QString& message) {
+        // While the outage mark stands, the periodic refresh opens no box; an operator
+        // action that fails shows one.
+        auto show = [this](const QString& text) {
+            if (m_outage.allowErrorBox())
+                ShowMsgBoxOk(text);
+            else
+                QV_INFO(kModule, "error box left out, the outage mark says it: " << text);
+        };
         // Workers (the settings tool's follow-up, the print worker) read the database too;
         // their failures are shown by the user-interface thread, without waiting for it.
         if (QThread::currentThread() == qApp->thread())
-            ShowMsgBoxOk(message);
+            show(message);
         else
-            QMetaObject::invokeMethod(qApp, [message] { ShowMsgBoxOk(message); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [show, message] { show(message); }, Qt::QueuedConnection);
     });
     // 2. The About entry (command 16) lives in the window's context menu.
     QV_INFO(kModule, "OnInitDialog 2 ");

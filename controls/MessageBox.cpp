@@ -1,9 +1,11 @@
 #include "controls/MessageBox.h"
 
 #include "app/LanguageTable.h"
+#include "controls/CellFont.h"
 #include "controls/ScreenDpi.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -94,8 +96,15 @@ void MSGBoxDlg::OnInitDialog()
         if (table.dialogFont()) setFont(*table.dialogFont());
         m_pOk->setText(table.GetText(180));
         m_pCancel->setText(table.GetText(181));
-        QFont big = table.dialogFont() ? *table.dialogFont() : font();
-        big.setPixelSize(20);
+        // A character cell of 20 pixels (the pixel size of a Qt font is the smaller em height),
+        // made smaller only as far as needed for a long text to fit the box whole.
+        const QFont base = table.dialogFont() ? *table.dialogFont() : font();
+        QFont big = controls::WithCellHeight(base, 20);
+        const QRect area(QPoint(0, 0), m_pText->size());
+        for (int cell = 19; cell >= 10 && !area.contains(QFontMetrics(big).boundingRect(
+                                               area, int(m_pText->alignment()) | Qt::TextWordWrap, m_pText->text()));
+             --cell)
+            big = controls::WithCellHeight(base, cell);
         m_pText->setFont(big);
         m_pOk->setFont(big);
         m_pCancel->setFont(big);
@@ -103,6 +112,13 @@ void MSGBoxDlg::OnInitDialog()
     if (m_nButtons == 0) {
         m_pOk->setGeometry((w - s(100)) / 2, h - s(40) - s(30), s(100), s(30));
         m_pCancel->hide();
+    } else {
+        // The template's places (84 pixels down) lie inside the message text, which would run
+        // under the buttons from its second line: both go to the lone OK's row, side by side.
+        const int gap = s(20);
+        const int left = (w - 2 * s(100) - gap) / 2;
+        m_pOk->setGeometry(left, h - s(40) - s(30), s(100), s(30));
+        m_pCancel->setGeometry(left + s(100) + gap, h - s(40) - s(30), s(100), s(30));
     }
 }
 

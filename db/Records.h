@@ -2,6 +2,7 @@
 // Records of the POS tables as the station reads them. Every column is kept as text
 // (the station converts where it compares), except where a field says otherwise.
 #include "app/ParsedText.h"
+#include "db/SharedRecords.h"
 
 #include <QString>
 #include <deque>
@@ -29,6 +30,10 @@ struct OrderDetailInfo {
     int lateMark = 0; // set by the time-out test
 };
 
+// Order lines: the board's m_d_Order_detail, and the lines of a dish or an order, which
+// share the records of m_d_Order_detail (SharedRecords).
+using OrderDetailList = SharedRecords<OrderDetailInfo>;
+
 struct OrderHeadInfo {
     bool fromHistory = false;
     QString order_head_id;
@@ -41,7 +46,7 @@ struct OrderHeadInfo {
     QString check_number;
     QString kds_time;
     double notServedQuantity = 0.0;  // accumulated by the full rebuild
-    std::vector<OrderDetailInfo> lines; // attached by the full rebuild
+    OrderDetailList lines;  // attached by the full rebuild
 };
 
 struct TableInfo {
@@ -101,7 +106,7 @@ struct MenuItemInfo {
     QString price_1;
     QString print_class;
     QString notServedQuantity;           // "%g" text, filled by the board
-    std::vector<OrderDetailInfo> lines;  // filled by the board
+    OrderDetailList lines;  // filled by the board
 };
 
 // What the change probe of the fast refresh reads: the highest line id of each line table.
@@ -112,7 +117,6 @@ struct OpenLinesMark {
 };
 
 // Containers as the board and the dialogs hold them.
-using OrderDetailList = std::deque<OrderDetailInfo>;
 using MenuItemSet = std::map<QString, MenuItemInfo>;   // keyed by item_id as text
 using OrderHeadMap = std::map<QString, OrderHeadInfo>; // keyed by order_head_id as text
 using MacroTable = std::map<QString, int>;

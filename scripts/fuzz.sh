@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds the fuzzers (clang, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer) and
 # runs each for a bounded time, starting from its stored inputs in tests/fuzz/inputs/<name>/.
-#   scripts/fuzz.sh [SECONDS_PER_FUZZER]   (default 60)
+#   scripts/fuzz.sh [SECONDS_PER_FUZZER [NAME...]]   (default 60 s, every fuzzer)
 # A crash leaves its input in build-fuzz/crashes/; copied into tests/fuzz/inputs/<name>/ it
 # becomes part of that fuzzer's replay test in the ordinary suite.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-60}
 build=${QV_FUZZ_BUILD_DIR:-$root/build-fuzz}
-fuzzers=(language_file settings_ini numbers row_reader)
+fuzzers=(language_file settings_ini numbers row_reader json_writer status_reply)
+[ $# -gt 1 ] && fuzzers=("${@:2}")
 jobs=${QV_BUILD_JOBS:-$(nproc)}
 
 bash "$root/scripts/setup.sh" --packages-only

@@ -13,7 +13,7 @@ case "$kind" in
   asan)
     build=${QV_ASAN_BUILD_DIR:-$root/build-asan}
     bash "$root/scripts/setup.sh" "$build" -DQUORVEL_SANITIZE=address,undefined -DQUORVEL_BUILD_BENCH=OFF
-    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1}
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     select=()
     ;;

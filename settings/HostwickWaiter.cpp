@@ -3,10 +3,7 @@
 #include <condition_variable>
 
 namespace qv::settings {
-HostwickWaiter::~HostwickWaiter()
-{
-    stop();
-}
+HostwickWaiter::~HostwickWaiter() { stop(); }
 
 void HostwickWaiter::start(Steps steps, std::function<void(bool connected)> done)
 {

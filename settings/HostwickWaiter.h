@@ -11,7 +11,7 @@ namespace qv::settings {
 class HostwickWaiter {
 public:
     struct Steps {
-        std::function<bool()> isToolRunning;    // polled until it answers false
+        std::function<bool()> isToolRunning;  // polled until it answers false
         std::function<bool()> connectDatabase;  // then run once
         std::chrono::milliseconds pollInterval{500};
     };

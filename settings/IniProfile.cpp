@@ -114,8 +114,7 @@ struct IniBatch::Impl {
     bool failed = false;
 };
 
-IniBatch::IniBatch(QString path, Start start)
-    : m_path(std::move(path)), d(new Impl)
+IniBatch::IniBatch(QString path, Start start) : m_path(std::move(path)), d(new Impl)
 {
     if (start == Start::FromFile) {
         loadRaw(d->ini, m_path);
@@ -126,10 +125,7 @@ IniBatch::IniBatch(QString path, Start start)
     }
 }
 
-IniBatch::~IniBatch()
-{
-    delete d;
-}
+IniBatch::~IniBatch() { delete d; }
 
 void IniBatch::set(const QString& section, const QString& key, const QString& value)
 {

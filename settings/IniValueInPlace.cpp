@@ -7,9 +7,9 @@
 
 namespace {
 struct Line {
-    qsizetype begin = 0;    // first byte of the text
-    qsizetype end = 0;      // one past the text (the line end excluded)
-    qsizetype next = 0;     // first byte of the following line
+    qsizetype begin = 0;  // first byte of the text
+    qsizetype end = 0;  // one past the text (the line end excluded)
+    qsizetype next = 0;  // first byte of the following line
 };
 
 std::vector<Line> splitLines(const QByteArray& file)
@@ -36,10 +36,7 @@ std::vector<Line> splitLines(const QByteArray& file)
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-QByteArray trimmed(const QByteArray& bytes)
-{
-    return bytes.trimmed();
-}
+QByteArray trimmed(const QByteArray& bytes) { return bytes.trimmed(); }
 
 bool sameName(const QByteArray& fileName, const QString& wanted)
 {

@@ -36,10 +36,7 @@ QString EditTextFor(const QString& stored, int defaultValue)
     return QString::number(toIntLenient(stored));
 }
 
-QString ResolutionText(int cx, int cy)
-{
-    return QStringLiteral("%1 * %2").arg(cx).arg(cy);
-}
+QString ResolutionText(int cx, int cy) { return QStringLiteral("%1 * %2").arg(cx).arg(cy); }
 
 void ParseResolution(const QString& item, int& cx, int& cy)
 {

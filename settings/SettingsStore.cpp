@@ -239,7 +239,8 @@ bool SaveSettingsFromDialog(const SettingsDialogValues& v)
         if (stored->printerCount)
             save.put(QStringLiteral("PrintListCount"), *stored->printerCount);
     } else {
-        save.putIndexedList(QStringLiteral("PrinterListChecked"), QStringLiteral("PrintListCount"), v.PrinterListChecked);
+        save.putIndexedList(QStringLiteral("PrinterListChecked"), QStringLiteral("PrintListCount"),
+                            v.PrinterListChecked);
     }
     return save.finish();
 }

@@ -19,20 +19,11 @@ PickerMetrics PickerMetrics::Scaled(int width, int height, double sx, double sy)
     return m;
 }
 
-int PickerMetrics::columns() const
-{
-    return std::max(1, (width - rightMargin - leftMargin) / cell());
-}
+int PickerMetrics::columns() const { return std::max(1, (width - rightMargin - leftMargin) / cell()); }
 
-int PickerMetrics::rows(int reserve) const
-{
-    return std::max(1, (height - 2 * topMargin - reserve) / cell());
-}
+int PickerMetrics::rows(int reserve) const { return std::max(1, (height - 2 * topMargin - reserve) / cell()); }
 
-int PickerMetrics::perPage(int reserve) const
-{
-    return std::max(1, rows(reserve) * columns() - 2);
-}
+int PickerMetrics::perPage(int reserve) const { return std::max(1, rows(reserve) * columns() - 2); }
 
 int PickerMetrics::pageButtonRow(bool floorMode) const
 {
@@ -57,21 +48,16 @@ void LayoutTableButtons(ButtonList& list, const PickerMetrics& metrics, int rese
     }
 }
 
-int TableState(const QString& tableStatus)
-{
-    return std::clamp(qv::ToInt(tableStatus), 1, 4);
-}
+int TableState(const QString& tableStatus) { return std::clamp(qv::ToInt(tableStatus), 1, 4); }
 
-QString TablePicturePath(int state)
-{
-    return QStringLiteral("./Icon/Table%1.png").arg(state);
-}
+QString TablePicturePath(int state) { return QStringLiteral("./Icon/Table%1.png").arg(state); }
 
 QString ShortStartTime(const QString& orderStartTime)
 {
     const qsizetype blank = orderStartTime.indexOf(QLatin1Char(' '));
     const qsizetype colon = orderStartTime.lastIndexOf(QLatin1Char(':'));
-    if (blank < 0 || colon <= blank) return {};
+    if (blank < 0 || colon <= blank)
+        return {};
     return orderStartTime.mid(blank, colon - blank);
 }
 
@@ -115,19 +101,18 @@ ButtonInfo MakeTableButton(const TableInfo& table, const OrderHeadInfo* newest, 
 std::optional<int> FloorButtonId(const QString& rvcCenterId)
 {
     const int id = qv::ToInt(rvcCenterId);
-    if (id < 0) return std::nullopt;
+    if (id < 0)
+        return std::nullopt;
     return id == 1 ? kFirstFloorButtonId : 5008 + id;
 }
 
 std::optional<int> FloorForButton(int controlId)
 {
-    if (controlId < kFirstFloorButtonId || controlId > kLastFloorButtonId) return std::nullopt;
+    if (controlId < kFirstFloorButtonId || controlId > kLastFloorButtonId)
+        return std::nullopt;
     return controlId == kFirstFloorButtonId ? 0 : controlId - 5009;
 }
 
-int FloorOfCentre(const QString& rvcCenterId)
-{
-    return qv::ToInt(rvcCenterId) - 1;
-}
+int FloorOfCentre(const QString& rvcCenterId) { return qv::ToInt(rvcCenterId) - 1; }
 
 }  // namespace qv::tables

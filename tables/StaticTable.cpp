@@ -23,7 +23,8 @@ QString pressedPath(const QString& path)
 {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (dot <= slash) return path + QLatin1Char('_');
+    if (dot <= slash)
+        return path + QLatin1Char('_');
     return path.left(dot) + QLatin1Char('_') + path.mid(dot);
 }
 
@@ -44,14 +45,17 @@ ButtonTextLines fittedLines(ButtonTextLines lines)
     constexpr int kSmallest = 8;
     const int dpiY = controls::ScreenDpiY();
     for (ButtonTextLine& line : lines) {
-        if (line.fontSize <= 0) continue;
+        if (line.fontSize <= 0)
+            continue;
         int right = kTextRight;
         for (const ButtonTextLine& other : lines)
-            if (other.top == line.top && other.left > line.left) right = std::min(right, other.left - 2);
+            if (other.top == line.top && other.left > line.left)
+                right = std::min(right, other.left - 2);
         const int room = right - std::max(0, line.left);
-        while (line.fontSize > kSmallest &&
-               QFontMetrics(controls::MakeYaHeiFont(line.fontSize * dpiY / 96, QFont::Bold)).horizontalAdvance(line.text) >
-                   room)
+        while (
+            line.fontSize > kSmallest &&
+            QFontMetrics(controls::MakeYaHeiFont(line.fontSize * dpiY / 96, QFont::Bold)).horizontalAdvance(line.text) >
+                room)
             --line.fontSize;
     }
     return lines;
@@ -99,7 +103,8 @@ void CStaticTable::SelectAllTable()
         m_d_Floor.clear();
         CDBSelect db;
         std::deque<RvcCenterInfo> centres;
-        if (!db.SelectInfoFromRcv_center(centres)) return;
+        if (!db.SelectInfoFromRcv_center(centres))
+            return;
         for (RvcCenterInfo& centre : centres) {
             Floor floor;
             floor.centre = std::move(centre);
@@ -164,10 +169,11 @@ void CStaticTable::AddFloorButton()
         destroyFloorButtons();
         for (const Floor& floor : m_d_Floor) {
             const std::optional<int> id = FloorButtonId(floor.centre.rvc_center_id);
-            if (!id) continue;
+            if (!id)
+                continue;
             const RvcCenterInfo& c = floor.centre;
-            CRoundButton2* button = makePictureButton(
-                *id, kFloorPicture, QRect(c.left, c.top, c.right - c.left, c.bottom - c.top));
+            CRoundButton2* button =
+                makePictureButton(*id, kFloorPicture, QRect(c.left, c.top, c.right - c.left, c.bottom - c.top));
             button->setText(c.rvc_center_name);
             button->SetTextColors(kWhite, kWhite);
             button->SetButtonFont(captionFont(32));
@@ -187,8 +193,8 @@ void CStaticTable::AddPageButton()
         const int cell = m_metrics.cell();
         const int top = m_metrics.pageButtonRow(m_bFloorMode) * cell + m_metrics.topMargin;
         const int left = (cols - 2) * cell + m_metrics.leftMargin;
-        m_pPageUp = makePictureButton(kPageUpId, QStringLiteral("./Icon/bt_up.png"),
-                                      QRect(left, top, kTableSize, kTableSize));
+        m_pPageUp =
+            makePictureButton(kPageUpId, QStringLiteral("./Icon/bt_up.png"), QRect(left, top, kTableSize, kTableSize));
         m_pPageDown = makePictureButton(kPageDownId, QStringLiteral("./Icon/bt_down.png"),
                                         QRect(left + kTableSize + m_metrics.gap, top, kTableSize, kTableSize));
         for (CRoundButton2* button : {m_pPageUp, m_pPageDown}) {
@@ -204,13 +210,15 @@ void CStaticTable::AddPageButton()
 const CStaticTable::Floor* CStaticTable::currentFloorRecord() const
 {
     for (const Floor& floor : m_d_Floor)
-        if (FloorOfCentre(floor.centre.rvc_center_id) == m_nCurrentFloor) return &floor;
+        if (FloorOfCentre(floor.centre.rvc_center_id) == m_nCurrentFloor)
+            return &floor;
     return nullptr;
 }
 
 const ButtonList* CStaticTable::currentList() const
 {
-    if (!m_bFloorMode) return &m_d_SearchList;
+    if (!m_bFloorMode)
+        return &m_d_SearchList;
     const Floor* floor = currentFloorRecord();
     return floor ? &floor->tables : nullptr;
 }
@@ -218,14 +226,17 @@ const ButtonList* CStaticTable::currentList() const
 bool CStaticTable::showPage(const ButtonList* list)
 {
     destroyTableButtons();
-    if (!list) return false;
+    if (!list)
+        return false;
     QFont tableFont;
     tableFont.setFamilies(controls::YaHeiFamilies());
     tableFont.setWeight(QFont::Bold);
     for (size_t k = 0; k < list->size(); ++k) {
         const ButtonInfo& record = (*list)[k];
-        if (record.page > m_nCurrentPage) return true;
-        if (record.page < m_nCurrentPage) continue;
+        if (record.page > m_nCurrentPage)
+            return true;
+        if (record.page < m_nCurrentPage)
+            continue;
         CRoundButton2* button = makePictureButton(kFirstTableButtonId + static_cast<int>(k), record.picture,
                                                   QRect(record.left, record.top, record.width, record.height));
         button->SetTextLinesMode(true);
@@ -243,10 +254,14 @@ void CStaticTable::ShowFloor()
 {
     QV_GUARD_VOID("CStaticTable::ShowFloor", [&] {
         const bool more = showPage(currentList());
-        for (CRoundButton2* button : m_vFloorButton) button->show();
-        if (m_pPageUp) m_pPageUp->setVisible(m_nCurrentPage != 0);
-        if (m_pPageDown) m_pPageDown->setVisible(more);
-        if (parentWidget()) parentWidget()->repaint();
+        for (CRoundButton2* button : m_vFloorButton)
+            button->show();
+        if (m_pPageUp)
+            m_pPageUp->setVisible(m_nCurrentPage != 0);
+        if (m_pPageDown)
+            m_pPageDown->setVisible(more);
+        if (parentWidget())
+            parentWidget()->repaint();
     });
 }
 
@@ -254,10 +269,14 @@ void CStaticTable::ShowTables()
 {
     QV_GUARD_VOID("CStaticTable::ShowTables", [&] {
         const bool more = showPage(&m_d_SearchList);
-        for (CRoundButton2* button : m_vFloorButton) button->hide();
-        if (m_pPageUp) m_pPageUp->setVisible(m_nCurrentPage != 0);
-        if (m_pPageDown) m_pPageDown->setVisible(more);
-        if (parentWidget()) parentWidget()->repaint();
+        for (CRoundButton2* button : m_vFloorButton)
+            button->hide();
+        if (m_pPageUp)
+            m_pPageUp->setVisible(m_nCurrentPage != 0);
+        if (m_pPageDown)
+            m_pPageDown->setVisible(more);
+        if (parentWidget())
+            parentWidget()->repaint();
     });
 }
 
@@ -282,7 +301,8 @@ void CStaticTable::ShowTableByTableIdOrTableName(const QString& text)
         std::deque<TableInfo> tables;
         {
             CDBSelect db;
-            if (!db.SelectTablesByName(text, tables)) return;
+            if (!db.SelectTablesByName(text, tables))
+                return;
         }
         InitTableShowButtonByTables(tables, m_d_SearchList);
         LayoutTableButtons(m_d_SearchList, m_metrics, 0);
@@ -296,18 +316,20 @@ void CStaticTable::OnTableSwitch(int id)
     QV_GUARD_VOID("CStaticTable::OnTableSwitch", [&] {
         const ButtonList* list = currentList();
         const int index = id - kFirstTableButtonId;
-        if (!list || index < 0 || index >= static_cast<int>(list->size())) return;
+        if (!list || index < 0 || index >= static_cast<int>(list->size()))
+            return;
         const ButtonInfo& record = (*list)[static_cast<size_t>(index)];
         if (QWidget* parent = parentWidget())
-            QCoreApplication::postEvent(
-                parent, new BoardMessageEvent(UserMessage(), static_cast<quintptr>(record.id), 0));
+            QCoreApplication::postEvent(parent,
+                                        new BoardMessageEvent(UserMessage(), static_cast<quintptr>(record.id), 0));
     });
 }
 
 void CStaticTable::OnFloorSwitch(int id)
 {
     QV_GUARD_VOID("CStaticTable::OnFloorSwitch", [&] {
-        if (const std::optional<int> floor = FloorForButton(id)) FloorSwitch(*floor);
+        if (const std::optional<int> floor = FloorForButton(id))
+            FloorSwitch(*floor);
     });
 }
 
@@ -315,8 +337,10 @@ void CStaticTable::OnBnClickedButtonPageUp()
 {
     QV_GUARD_VOID("CStaticTable::OnBnClickedButtonPageUp", [&] {
         --m_nCurrentPage;
-        if (m_bFloorMode) ShowFloor();
-        else ShowTables();
+        if (m_bFloorMode)
+            ShowFloor();
+        else
+            ShowTables();
     });
 }
 
@@ -324,8 +348,10 @@ void CStaticTable::OnBnClickedButtonPageDown()
 {
     QV_GUARD_VOID("CStaticTable::OnBnClickedButtonPageDown", [&] {
         ++m_nCurrentPage;
-        if (m_bFloorMode) ShowFloor();
-        else ShowTables();
+        if (m_bFloorMode)
+            ShowFloor();
+        else
+            ShowTables();
     });
 }
 
@@ -340,7 +366,8 @@ void CStaticTable::destroyTableButtons()
 
 void CStaticTable::destroyFloorButtons()
 {
-    for (CRoundButton2* button : m_vFloorButton) delete button;
+    for (CRoundButton2* button : m_vFloorButton)
+        delete button;
     m_vFloorButton.clear();
 }
 

@@ -14,9 +14,9 @@ TableDlgEnvironment PrintChannelReprints()
     TableDlgEnvironment environment;
     environment.printers = [] { return PrinterList(); };
     environment.sendServingTicket = [](const ServingTicketDocument& d) {
-        SendServingTicket(d.printer, d.items, d.tableName, d.serial, d.employee, d.checkNumber, d.checkName,
-                          d.guests, d.title, d.nameLabel, d.name2Label, d.quantityLabel, d.quantityLabel2,
-                          d.unitLabel, d.descLabel, d.last);
+        SendServingTicket(d.printer, d.items, d.tableName, d.serial, d.employee, d.checkNumber, d.checkName, d.guests,
+                          d.title, d.nameLabel, d.name2Label, d.quantityLabel, d.quantityLabel2, d.unitLabel,
+                          d.descLabel, d.last);
     };
     return environment;
 }
@@ -33,7 +33,8 @@ void ShowTableDialog(CQuorvelDlg& board, const TableDlgEnvironment& environment)
 CQuorvelDlg* RunningBoard()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* board = dynamic_cast<CQuorvelDlg*>(widget)) return board;
+        if (auto* board = dynamic_cast<CQuorvelDlg*>(widget))
+            return board;
     return nullptr;
 }
 

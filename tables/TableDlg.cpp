@@ -26,8 +26,7 @@ constexpr QRgb kWhite = 0xFFFFFF;
 constexpr QRgb kBackground = 0x343434;
 constexpr QRgb kCellBackground = 0xE9E9E9;
 constexpr QRgb kCellText = 0x343434;
-const char* const kPictureFailure =
-    "Failed on loading pirctures, please check whether the pictures are damaged.";
+const char* const kPictureFailure = "Failed on loading pirctures, please check whether the pictures are damaged.";
 
 // Font heights here mean the height of a text line, as the list rows and buttons are sized
 // for: the largest font whose line fits `height` (and whose `text`, when given, fits `width`).
@@ -36,14 +35,14 @@ QFont fittedFont(int height, const QString& text = {}, int width = 0)
     int size = std::max(1, height);
     for (; size > 6; --size) {
         const QFontMetrics metrics(controls::MakeYaHeiFont(size, QFont::Normal));
-        if (metrics.height() <= height && (width <= 0 || metrics.horizontalAdvance(text) <= width)) break;
+        if (metrics.height() <= height && (width <= 0 || metrics.horizontalAdvance(text) <= width))
+            break;
     }
     return controls::MakeYaHeiFont(size, QFont::Normal);
 }
 }  // namespace
 
-CTableDlg::CTableDlg(QWidget* parent, TableDlgEnvironment environment)
-    : QDialog(parent), m_env(std::move(environment))
+CTableDlg::CTableDlg(QWidget* parent, TableDlgEnvironment environment) : QDialog(parent), m_env(std::move(environment))
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);
@@ -96,20 +95,19 @@ CRoundButton2* CTableDlg::button(int id) const
     return findChild<CRoundButton2*>(QString::number(id), Qt::FindDirectChildrenOnly);
 }
 
-int CTableDlg::DoModal()
-{
-    return exec();
-}
+int CTableDlg::DoModal() { return exec(); }
 
 void CTableDlg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!m_bInitialised) OnInitDialog();
+    if (!m_bInitialised)
+        OnInitDialog();
 }
 
 bool CTableDlg::OnInitDialog()
 {
-    if (m_bInitialised) return true;
+    if (m_bInitialised)
+        return true;
     m_bInitialised = true;
     return QV_GUARD("CTableDlg::OnInitDialog", false, [&] {
         QV_INFO("TableDlg", "OnInitDialog start");
@@ -119,10 +117,10 @@ bool CTableDlg::OnInitDialog()
         ServingListInsertColumn();
 
         const QRect client = rect();
-        const QRect pickerRect(QPoint(client.left() + static_cast<int>(100 * m_sx),
-                                      client.top() + static_cast<int>(200 * m_sy)),
-                               QPoint(client.left() + client.width() - static_cast<int>(100 * m_sx) - 1,
-                                      client.top() + client.height() - static_cast<int>(100 * m_sy) - 1));
+        const QRect pickerRect(
+            QPoint(client.left() + static_cast<int>(100 * m_sx), client.top() + static_cast<int>(200 * m_sy)),
+            QPoint(client.left() + client.width() - static_cast<int>(100 * m_sx) - 1,
+                   client.top() + client.height() - static_cast<int>(100 * m_sy) - 1));
         m_pStaticTable = new CStaticTable;
         m_pStaticTable->Create(GetText(146), pickerRect, this, kPickerId);
         m_pStaticTable->InitLayout(pickerRect.width(), pickerRect.height(), m_sx, m_sy, m_strWindowStart);
@@ -139,7 +137,8 @@ bool CTableDlg::OnInitDialog()
 void CTableDlg::SetControlPos()
 {
     QV_GUARD_VOID("CTableDlg::SetControlPos", [&] {
-        if (QWidget* owner = parentWidget()) setGeometry(owner->window()->frameGeometry());
+        if (QWidget* owner = parentWidget())
+            setGeometry(owner->window()->frameGeometry());
         const int W = width();
         const int H = height();
         m_sx = W / 1920.0;
@@ -169,7 +168,8 @@ void CTableDlg::SetControlPos()
 
 QImage* CTableDlg::checkedPicture(QImage& image, const QString& path)
 {
-    if (!image.load(path)) ShowPlainMessage(QString::fromLatin1(kPictureFailure));
+    if (!image.load(path))
+        ShowPlainMessage(QString::fromLatin1(kPictureFailure));
     return &image;
 }
 
@@ -261,9 +261,12 @@ void CTableDlg::Showtables()
         m_listServed->hide();
         m_listUnserved->hide();
         m_strSearch = m_editSearch->text();
+        QV_INFO("TableDlg", "Showtables " << (m_strSearch.isEmpty() ? QStringLiteral("floor 0") : m_strSearch));
         if (m_pStaticTable) {
-            if (!m_strSearch.isEmpty()) m_pStaticTable->ShowTableByTableIdOrTableName(m_strSearch);
-            else m_pStaticTable->FloorSwitch(0);
+            if (!m_strSearch.isEmpty())
+                m_pStaticTable->ShowTableByTableIdOrTableName(m_strSearch);
+            else
+                m_pStaticTable->FloorSwitch(0);
             m_pStaticTable->show();
         }
         UnablePrintButton();
@@ -284,10 +287,13 @@ bool CTableDlg::event(QEvent* e)
 long CTableDlg::OnShowServingEvent(quintptr tableId, qintptr)
 {
     QV_GUARD_VOID("CTableDlg::OnShowServingEvent", [&] {
-        if (m_pStaticTable) m_pStaticTable->hide();
+        if (m_pStaticTable)
+            m_pStaticTable->hide();
         RestorePrintButton();
         ShowServingInfo(static_cast<int>(tableId));
         m_nCurrentTableId = static_cast<int>(tableId);
+        QV_INFO("TableDlg", "table " << m_nCurrentTableId << ": served " << m_listServed->GetItemCount()
+                                     << ", unserved " << m_listUnserved->GetItemCount());
         focusSearch();
     });
     return 0;
@@ -310,7 +316,8 @@ void CTableDlg::GetTableServingInfoFromSql(int tableId)
         std::deque<OrderHeadInfo> heads;
         db.SelectOrderHeadsOfTable(QString::asprintf("%d", tableId), m_strWindowStart, heads);
         m_d_TableOrderDetail.clear();
-        if (heads.empty()) return;
+        if (heads.empty())
+            return;
         const OrderHeadInfo& newest = heads.front();
         db.SelectOrderLinesOfOrder(newest.order_head_id, m_strWindowStart, m_d_TableOrderDetail);
         m_head = HeadTextsOf(newest);
@@ -340,7 +347,8 @@ void CTableDlg::ShowTableServingByList()
             CListCtrlCl* list = row.served ? m_listServed : m_listUnserved;
             const int index = list->InsertItem(list->GetItemCount(), row.cells[0]);
             for (int column = 0; column < 5; ++column) {
-                if (column > 0) list->SetItemText(index, column, row.cells[static_cast<size_t>(column)]);
+                if (column > 0)
+                    list->SetItemText(index, column, row.cells[static_cast<size_t>(column)]);
                 list->SetItemColor(index, column, kCellBackground);
                 list->SetItemTextColor(index, column, kCellText);
             }
@@ -354,12 +362,14 @@ void CTableDlg::GetListText(CListCtrlCl* list, std::deque<TicketItem>& out)
 {
     QV_GUARD_VOID("CTableDlg::GetListText", [&] {
         QStringList titles;
-        for (int column = 0; column < list->GetColumnCount(); ++column) titles << list->GetColumnTitle(column);
+        for (int column = 0; column < list->GetColumnCount(); ++column)
+            titles << list->GetColumnTitle(column);
         for (int row : list->GetSelectedRows()) {
             QStringList cells;
-            for (int column = 0; column < list->GetColumnCount(); ++column) cells << list->GetItemText(row, column);
-            out.push_back(ListRowItem(titles, cells, list->GetItemData(row), m_d_TableOrderDetail,
-                                      qv::db::itemNameTable()));
+            for (int column = 0; column < list->GetColumnCount(); ++column)
+                cells << list->GetItemText(row, column);
+            out.push_back(
+                ListRowItem(titles, cells, list->GetItemData(row), m_d_TableOrderDetail, qv::db::itemNameTable()));
         }
     });
 }
@@ -398,26 +408,32 @@ void CTableDlg::OnBnClickedButtonPrint()
             d.last = last;
             return d;
         };
-        const auto plan = ReprintPlan(static_cast<int>(printers.size()), m_nPrintCount, !served.empty(),
-                                      !unserved.empty());
+        const auto plan =
+            ReprintPlan(static_cast<int>(printers.size()), m_nPrintCount, !served.empty(), !unserved.empty());
         for (const ReprintStep& step : plan) {
             const PrinterInfo& printer = printers[static_cast<size_t>(step.printer)];
             switch (step.kind) {
-            case ReprintStep::NoCopies: ShowPlainMessage(GetText(165)); break;
+            case ReprintStep::NoCopies:
+                ShowPlainMessage(GetText(165));
+                break;
             case ReprintStep::Pause:
-                if (m_env.pause) m_env.pause(100);
-                else QThread::msleep(100);
+                if (m_env.pause)
+                    m_env.pause(100);
+                else
+                    QThread::msleep(100);
                 break;
             case ReprintStep::Served:
-                if (m_env.sendServingTicket) m_env.sendServingTicket(document(printer, served, 197, step.last));
+                if (m_env.sendServingTicket)
+                    m_env.sendServingTicket(document(printer, served, 197, step.last));
                 break;
             case ReprintStep::Unserved:
-                if (m_env.sendServingTicket) m_env.sendServingTicket(document(printer, unserved, 198, step.last));
+                if (m_env.sendServingTicket)
+                    m_env.sendServingTicket(document(printer, unserved, 198, step.last));
                 break;
             }
         }
-        QV_INFO("TableDlg", "reprint: served " << served.size() << ", unserved " << unserved.size()
-                                               << ", printers " << printers.size() << ", copies " << m_nPrintCount);
+        QV_INFO("TableDlg", "reprint: served " << served.size() << ", unserved " << unserved.size() << ", printers "
+                                               << printers.size() << ", copies " << m_nPrintCount);
         focusSearch();
     });
 }
@@ -426,15 +442,18 @@ void CTableDlg::OnBnClickedButtonUndo()
 {
     QV_GUARD_VOID("CTableDlg::OnBnClickedButtonUndo", [&] {
         std::vector<qint64> ids;
-        for (int row : m_listServed->GetSelectedRows()) ids.push_back(m_listServed->GetItemData(row));
+        for (int row : m_listServed->GetSelectedRows())
+            ids.push_back(m_listServed->GetItemData(row));
         // Each line goes back in the table it came from: an order can have lines in both.
         const std::vector<UndoBatch> batches = UndoBatches(ids, m_d_TableOrderDetail);
-        if (batches.empty()) return;
+        QV_INFO("TableDlg", "undo: " << ids.size() << " selected served rows");
+        if (batches.empty())
+            return;
         CDBSelect db;
         for (const UndoBatch& batch : batches) {
             const bool ok = db.UpdateOrder_detail_undo(batch.fromHistory, batch.ids);
-            QV_INFO("TableDlg", "undo " << (batch.fromHistory ? "history " : "") << batch.ids
-                                        << (ok ? " done" : " failed"));
+            QV_INFO("TableDlg",
+                    "undo " << (batch.fromHistory ? "history " : "") << batch.ids << (ok ? " done" : " failed"));
         }
         ShowServingInfo(m_nCurrentTableId);
     });
@@ -463,10 +482,7 @@ void CTableDlg::OnCancel()
     QDialog::reject();
 }
 
-void CTableDlg::reject()
-{
-    OnCancel();
-}
+void CTableDlg::reject() { OnCancel(); }
 
 void CTableDlg::UnablePrintButton()
 {
@@ -501,11 +517,18 @@ void CTableDlg::RestorePrintButton()
 bool CTableDlg::PreTranslateKey(int key)
 {
     switch (key) {
-    case Qt::Key_F2: OnBnClickedButtonPrint(); return true;
+    case Qt::Key_F2:
+        OnBnClickedButtonPrint();
+        return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter: Showtables(); return true;
-    case Qt::Key_Escape: OnBnClickedButtonBack(); return true;
-    default: return false;
+    case Qt::Key_Enter:
+        Showtables();
+        return true;
+    case Qt::Key_Escape:
+        OnBnClickedButtonBack();
+        return true;
+    default:
+        return false;
     }
 }
 

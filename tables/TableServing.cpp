@@ -26,25 +26,29 @@ void AttachCondiments(OrderDetailList& lines, const std::deque<QString>& condime
     const std::set<QString> ids(condimentIds.begin(), condimentIds.end());
     OrderDetailList condiments;
     for (const OrderDetailInfo& line : lines)
-        if (isCondiment(line, ids)) condiments.push_back(line);
-    if (condiments.empty()) return;
+        if (isCondiment(line, ids))
+            condiments.push_back(line);
+    if (condiments.empty())
+        return;
     for (OrderDetailInfo& line : lines)
-        if (!isCondiment(line, ids)) line.description = qv::tickets::ServingDescription(line, &condiments);
+        if (!isCondiment(line, ids))
+            line.description = qv::tickets::ServingDescription(line, &condiments);
 }
 
 void EraseCondimentLines(OrderDetailList& lines, const std::deque<QString>& condimentIds)
 {
     const std::set<QString> ids(condimentIds.begin(), condimentIds.end());
-    lines.erase(std::remove_if(lines.begin(), lines.end(),
-                               [&](const OrderDetailInfo& line) { return isCondiment(line, ids); }),
-                lines.end());
+    lines.erase(
+        std::remove_if(lines.begin(), lines.end(), [&](const OrderDetailInfo& line) { return isCondiment(line, ids); }),
+        lines.end());
 }
 
 std::vector<ServingRow> ServingRows(const OrderDetailList& lines)
 {
     std::vector<ServingRow> rows;
     for (const OrderDetailInfo& line : lines) {
-        if (qv::ToInt(line.menu_item_id) < 0) continue;
+        if (qv::ToInt(line.menu_item_id) < 0)
+            continue;
         ServingRow row;
         row.served = !line.end_time.isEmpty();
         const QString quantity =
@@ -63,10 +67,10 @@ TicketItem ListRowItem(const QStringList& titles, const QStringList& cells, qint
     TicketItem item;
     for (qsizetype column = 0; column < titles.size(); ++column)
         item.emplace_back(titles[column].left(255), column < cells.size() ? cells[column] : QString());
-    const auto line = std::find_if(lines.begin(), lines.end(), [&](const OrderDetailInfo& l) {
-        return qv::ToInt(l.order_detail_id) == itemData;
-    });
-    if (line == lines.end()) return item;
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [&](const OrderDetailInfo& l) { return qv::ToInt(l.order_detail_id) == itemData; });
+    if (line == lines.end())
+        return item;
     const auto names = itemNames.find(qv::ToInt(line->menu_item_id));
     const QString quantityText = cells.size() > 2 ? cells[2] : QString();
     const double total = qv::ToDouble(quantityText) * qv::ToDouble(line->product_price);
@@ -83,17 +87,19 @@ std::vector<UndoBatch> UndoBatches(const std::vector<qint64>& selectedIds, const
     UndoBatch current{false, {}};
     UndoBatch history{true, {}};
     for (qint64 id : selectedIds) {
-        const auto line = std::find_if(lines.begin(), lines.end(), [&](const OrderDetailInfo& l) {
-            return qv::ToInt(l.order_detail_id) == id;
-        });
-        if (line == lines.end()) continue;
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&](const OrderDetailInfo& l) { return qv::ToInt(l.order_detail_id) == id; });
+        if (line == lines.end())
+            continue;
         QString& ids = line->fromHistory ? history.ids : current.ids;
         ids += QString::asprintf("%lld,", static_cast<long long>(id));
     }
     std::vector<UndoBatch> batches;
     for (UndoBatch* batch : {&current, &history}) {
-        while (batch->ids.endsWith(QLatin1Char(','))) batch->ids.chop(1);
-        if (!batch->ids.isEmpty()) batches.push_back(*batch);
+        while (batch->ids.endsWith(QLatin1Char(',')))
+            batch->ids.chop(1);
+        if (!batch->ids.isEmpty())
+            batches.push_back(*batch);
     }
     return batches;
 }
@@ -107,9 +113,11 @@ std::vector<ReprintStep> ReprintPlan(int printers, int printCount, bool hasServe
             continue;
         }
         for (int k = 0; k < printCount; ++k) {
-            if (hasServed) steps.push_back({ReprintStep::Served, p, k, false});
+            if (hasServed)
+                steps.push_back({ReprintStep::Served, p, k, false});
             steps.push_back({ReprintStep::Pause, p, k, false});
-            if (hasUnserved) steps.push_back({ReprintStep::Unserved, p, k, false});
+            if (hasUnserved)
+                steps.push_back({ReprintStep::Unserved, p, k, false});
         }
     }
     for (auto it = steps.rbegin(); it != steps.rend(); ++it) {

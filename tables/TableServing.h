@@ -32,9 +32,9 @@ void EraseCondimentLines(OrderDetailList& lines, const std::deque<QString>& cond
 
 // One row of the served or the unserved list.
 struct ServingRow {
-    bool served = false;            // the line has an end_time
-    std::array<QString, 5> cells;   // name, item id, quantity, unit, description
-    qint64 itemData = 0;            // order_detail_id as an integer
+    bool served = false;  // the line has an end_time
+    std::array<QString, 5> cells;  // name, item id, quantity, unit, description
+    qint64 itemData = 0;  // order_detail_id as an integer
 };
 // The rows of the lines in order; marker lines (negative menu_item_id) are left out. A
 // served row shows ready_qty ("0" when empty), an unserved one quantity - ready_qty "%.2f".

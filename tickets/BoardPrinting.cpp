@@ -4,7 +4,8 @@
 
 void BoardPrinting::start(const SetingIniInfo& settings, PrintQueue& queue, const std::atomic<bool>& running)
 {
-    if (!settings.ServingPrint || m_worker) return;
+    if (!settings.ServingPrint || m_worker)
+        return;
     PrintInit(settings.PrinterListChecked);
     m_worker = std::make_unique<PrintWorker>(queue, running, PrinterList(), m_options);
 }

@@ -5,22 +5,23 @@
 JsonValue::JsonValue(const JsonValue& other) { copyFrom(other); }
 
 JsonValue::JsonValue(JsonValue&& other) noexcept
-    : m_type(other.m_type), m_kind(other.m_kind), m_int(other.m_int), m_double(other.m_double),
-      m_bool(other.m_bool), m_string(std::move(other.m_string)), m_object(std::move(other.m_object)),
-      m_array(std::move(other.m_array))
+    : m_type(other.m_type), m_kind(other.m_kind), m_int(other.m_int), m_double(other.m_double), m_bool(other.m_bool),
+      m_string(std::move(other.m_string)), m_object(std::move(other.m_object)), m_array(std::move(other.m_array))
 {
     other.Reset();
 }
 
 JsonValue& JsonValue::operator=(const JsonValue& other)
 {
-    if (this != &other) Assign(other);
+    if (this != &other)
+        Assign(other);
     return *this;
 }
 
 JsonValue& JsonValue::operator=(JsonValue&& other) noexcept
 {
-    if (this == &other) return *this;
+    if (this == &other)
+        return *this;
     m_type = other.m_type;
     m_kind = other.m_kind;
     m_int = other.m_int;
@@ -80,14 +81,16 @@ JsonValue& JsonValue::operator[](const QString& key)
         m_object = std::make_unique<Object>();
     }
     auto found = m_object->members.find(key);
-    if (found != m_object->members.end()) return found->second;
+    if (found != m_object->members.end())
+        return found->second;
     m_object->keyOrder.push_back(key);
     return m_object->members.emplace(key, JsonValue()).first->second;
 }
 
 const JsonValue* JsonValue::find(const QString& key) const
 {
-    if (m_kind != kJsonObject || !m_object) return nullptr;
+    if (m_kind != kJsonObject || !m_object)
+        return nullptr;
     const auto found = m_object->members.find(key);
     return found == m_object->members.end() ? nullptr : &found->second;
 }
@@ -143,7 +146,8 @@ void JsonValue::MakeArray()
 
 void JsonValue::Append(const JsonValue& value)
 {
-    if (m_kind != kJsonArray || !m_array) throw std::logic_error("JsonValue::Append on a non-array");
+    if (m_kind != kJsonArray || !m_array)
+        throw std::logic_error("JsonValue::Append on a non-array");
     m_array->push_back(value);
 }
 
@@ -156,8 +160,17 @@ void JsonValue::SetUndefined()
 bool JsonValue::isIntegerType() const
 {
     switch (m_type) {
-    case 2: case 3: case 16: case 20: case 17: case 18: case 19: case 21: return true;
-    default: return false;
+    case 2:
+    case 3:
+    case 16:
+    case 20:
+    case 17:
+    case 18:
+    case 19:
+    case 21:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -165,14 +178,17 @@ bool JsonValue::isFloatingType() const { return m_type == 4 || m_type == 5 || m_
 
 std::size_t JsonValue::size() const
 {
-    if (m_kind == kJsonObject && m_object) return m_object->members.size();
-    if (m_kind == kJsonArray && m_array) return m_array->size();
+    if (m_kind == kJsonObject && m_object)
+        return m_object->members.size();
+    if (m_kind == kJsonArray && m_array)
+        return m_array->size();
     return 0;
 }
 
 const JsonValue& JsonValue::at(std::size_t index) const
 {
-    if (m_kind != kJsonArray || !m_array) throw std::logic_error("JsonValue::at on a non-array");
+    if (m_kind != kJsonArray || !m_array)
+        throw std::logic_error("JsonValue::at on a non-array");
     return m_array->at(index);
 }
 
@@ -181,14 +197,29 @@ void JsonValue::quote(const QString& text, QString& out)
     out += QLatin1Char('"');
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '"': out += QLatin1String("\\\""); break;
-        case '\\': out += QLatin1String("\\\\"); break;
-        case 0x08: out += QLatin1String("\\b"); break;
-        case 0x0C: out += QLatin1String("\\f"); break;
-        case 0x0A: out += QLatin1String("\\n"); break;
-        case 0x0D: out += QLatin1String("\\r"); break;
-        case 0x09: out += QLatin1String("\\t"); break;
-        default: out += c;  // everything else unchanged: no \u escapes
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case 0x08:
+            out += QLatin1String("\\b");
+            break;
+        case 0x0C:
+            out += QLatin1String("\\f");
+            break;
+        case 0x0A:
+            out += QLatin1String("\\n");
+            break;
+        case 0x0D:
+            out += QLatin1String("\\r");
+            break;
+        case 0x09:
+            out += QLatin1String("\\t");
+            break;
+        default:
+            out += c;  // everything else unchanged: no \u escapes
         }
     }
     out += QLatin1Char('"');
@@ -197,25 +228,46 @@ void JsonValue::quote(const QString& text, QString& out)
 void JsonValue::ToText(QString& out) const
 {
     switch (m_kind) {
-    case kJsonNull: out += QLatin1String("null"); break;
-    case kJsonString: quote(stringValue(), out); break;
+    case kJsonNull:
+        out += QLatin1String("null");
+        break;
+    case kJsonString:
+        quote(stringValue(), out);
+        break;
     case kJsonNumber:
         switch (m_type) {
-        case 2: case 3: case 16: case 20: out += QString::number(static_cast<qlonglong>(m_int)); break;
-        case 17: case 18: case 19: case 21:
+        case 2:
+        case 3:
+        case 16:
+        case 20:
+            out += QString::number(static_cast<qlonglong>(m_int));
+            break;
+        case 17:
+        case 18:
+        case 19:
+        case 21:
             out += QString::number(static_cast<qulonglong>(static_cast<std::uint64_t>(m_int)));
             break;
-        case 4: case 5: case 14: out += QString::number(m_double, 'f', 2); break;  // "%.2f", locale-free
-        default: break;  // an unknown number code writes nothing
+        case 4:
+        case 5:
+        case 14:
+            out += QString::number(m_double, 'f', 2);
+            break;  // "%.2f", locale-free
+        default:
+            break;  // an unknown number code writes nothing
         }
         break;
-    case kJsonBoolean: out += m_bool ? QLatin1String("true") : QLatin1String("false"); break;
+    case kJsonBoolean:
+        out += m_bool ? QLatin1String("true") : QLatin1String("false");
+        break;
     case kJsonObject: {
         out += QLatin1Char('{');
         bool first = true;
         auto member = [&](const QString& key, const JsonValue& value) {
-            if (value.m_kind == kJsonUndefined) return;
-            if (!first) out += QLatin1Char(',');
+            if (value.m_kind == kJsonUndefined)
+                return;
+            if (!first)
+                out += QLatin1Char(',');
             first = false;
             quote(key, out);
             out += QLatin1Char(':');
@@ -224,14 +276,17 @@ void JsonValue::ToText(QString& out) const
         if (m_object) {
             for (const QString& key : m_object->keyOrder) {
                 const auto found = m_object->members.find(key);
-                if (found != m_object->members.end()) member(key, found->second);
+                if (found != m_object->members.end())
+                    member(key, found->second);
             }
             // Members the key order misses (none are made here) follow in key order.
             if (m_object->keyOrder.size() != m_object->members.size()) {
                 for (const auto& [key, value] : m_object->members) {
                     bool listed = false;
-                    for (const QString& k : m_object->keyOrder) listed = listed || k == key;
-                    if (!listed) member(key, value);
+                    for (const QString& k : m_object->keyOrder)
+                        listed = listed || k == key;
+                    if (!listed)
+                        member(key, value);
                 }
             }
         }
@@ -242,13 +297,15 @@ void JsonValue::ToText(QString& out) const
         out += QLatin1Char('[');
         if (m_array) {
             for (std::size_t i = 0; i < m_array->size(); ++i) {
-                if (i) out += QLatin1Char(',');
+                if (i)
+                    out += QLatin1Char(',');
                 (*m_array)[i].ToText(out);
             }
         }
         out += QLatin1Char(']');
         break;
-    case kJsonUndefined: break;
+    case kJsonUndefined:
+        break;
     }
 }
 

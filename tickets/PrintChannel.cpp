@@ -9,6 +9,7 @@
 #include "tickets/PrintStatus.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -61,7 +62,8 @@ QChar folderSeparator()
 
 QString readPrintFolder()
 {
-    if (options().printFolder) return *options().printFolder;
+    if (options().printFolder)
+        return *options().printFolder;
     const QSettings pos(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("KESTRAVO"),
                         QStringLiteral("BriskoPOS"));
     return pos.value(QStringLiteral("PrintDir")).toString().left(256);
@@ -69,7 +71,8 @@ QString readPrintFolder()
 
 QString readServerAddress()
 {
-    if (options().serverAddress) return *options().serverAddress;
+    if (options().serverAddress)
+        return *options().serverAddress;
     char value[257] = {};
     const int length = SQLGetPrivateProfileString("brisko_pos", "SERVER", "", value, sizeof value - 1, "odbc.ini");
     return length > 0 ? QString::fromLocal8Bit(value, length).trimmed() : QString();
@@ -79,10 +82,14 @@ QString readServerAddress()
 qint64 documentSerial(const JsonValue& document)
 {
     const JsonValue* serial = document.find(QStringLiteral("serial"));
-    if (!serial) return 0;
-    if (serial->kind() == kJsonBoolean) return serial->boolValue() ? 1 : 0;
-    if (serial->kind() != kJsonNumber) return 0;
-    if (serial->isFloatingType()) return static_cast<qint64>(serial->doubleValue());
+    if (!serial)
+        return 0;
+    if (serial->kind() == kJsonBoolean)
+        return serial->boolValue() ? 1 : 0;
+    if (serial->kind() != kJsonNumber)
+        return 0;
+    if (serial->isFloatingType())
+        return static_cast<qint64>(serial->doubleValue());
     return serial->intValue();
 }
 
@@ -106,10 +113,13 @@ bool writePfFile(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo target(path);
     QTemporaryFile file(target.absolutePath() + QStringLiteral("/~") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!file.open()) return false;
-    if (file.write(bytes) != bytes.size() || !file.flush()) return false;
+    if (!file.open())
+        return false;
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return false;
     file.close();
-    if (!file.rename(path)) return false;  // the temporary file is removed with `file`
+    if (!file.rename(path))
+        return false;  // the temporary file is removed with `file`
     file.setAutoRemove(false);
     return true;
 }
@@ -121,8 +131,10 @@ bool writeFile(const JsonValue& document)
     for (int attempt = 0; attempt < 5; ++attempt) {
         std::lock_guard lock(fileNameMutex());
         const QString path = getNextFileName(name);
-        if (options().fileNameTried) options().fileNameTried(path);
-        if (!path.isEmpty() && writePfFile(path, bytes)) return true;
+        if (options().fileNameTried)
+            options().fileNameTried(path);
+        if (!path.isEmpty() && writePfFile(path, bytes))
+            return true;
         name += QLatin1Char('-');
     }
     QV_ERROR(kModule, "WritePrintTask: no .pf file could be created in " << state().printFolder);
@@ -138,17 +150,20 @@ bool writeRow(const JsonValue& document, bool last)
         // The column holds the whole document, however many items the ticket has: a print
         // service wants one complete ticket, never a cut one.
         stored = db.InsertPrintTask(document.ToText(), &driverText);
-        if (!stored) QV_ERROR(kModule, driverText);
+        if (!stored)
+            QV_ERROR(kModule, driverText);
     } else {
         QV_ERROR(kModule, "WritePrintTask: no connection to the database");
     }
-    if (stored && last && statusThread()) statusThread()->release();
+    if (stored && last && statusThread())
+        statusThread()->release();
     db.Close();
     return stored;
 }
 }  // namespace
 
 void SetPrintChannelOptions(PrintChannelOptions o) { options() = std::move(o); }
+PrintChannelOptions CurrentPrintChannelOptions() { return options(); }
 
 namespace qv::tickets {
 
@@ -169,16 +184,20 @@ QStringList ThisComputerAddresses()
     for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
         bool ok = false;
         const quint32 v4 = a.toIPv4Address(&ok);
-        if (!ok || a.protocol() != QAbstractSocket::IPv4Protocol) continue;
-        addresses << QStringLiteral("%1.%2.%3.%4").arg(v4 >> 24).arg((v4 >> 16) & 0xFF).arg((v4 >> 8) & 0xFF).arg(v4 & 0xFF);
+        if (!ok || a.protocol() != QAbstractSocket::IPv4Protocol)
+            continue;
+        addresses
+            << QStringLiteral("%1.%2.%3.%4").arg(v4 >> 24).arg((v4 >> 16) & 0xFF).arg((v4 >> 8) & 0xFF).arg(v4 & 0xFF);
     }
     return addresses;
 }
 
 bool IsThisComputer(const QString& address)
 {
-    if (address.isEmpty()) return false;
-    if (address == QLatin1String("127.0.0.1")) return true;
+    if (address.isEmpty())
+        return false;
+    if (address == QLatin1String("127.0.0.1"))
+        return true;
     return ThisComputerAddresses().contains(address);
 }
 
@@ -196,10 +215,12 @@ void PrintInit(const std::deque<int>& printerIds)
         db.Close();
     }
     s.printFolder = readPrintFolder();
-    if (s.printFolder.isEmpty()) s.printFolder = qv::tickets::DefaultPrintFolder();
+    if (s.printFolder.isEmpty())
+        s.printFolder = qv::tickets::DefaultPrintFolder();
     if (!s.printFolder.endsWith(QLatin1Char('/')) && !s.printFolder.endsWith(QLatin1Char('\\')))
         s.printFolder += folderSeparator();
-    if (!QDir().mkpath(s.printFolder)) QV_ERROR(kModule, "PrintInit: cannot create the print folder " << s.printFolder);
+    if (!QDir().mkpath(s.printFolder))
+        QV_ERROR(kModule, "PrintInit: cannot create the print folder " << s.printFolder);
     s.localPrint = options().localPrint ? *options().localPrint : ReadConfigLocalPrint();
     s.serverAddress = readServerAddress();
     s.fileMode = qv::tickets::IsThisComputer(s.serverAddress);
@@ -228,10 +249,9 @@ QString getNextFileName(const QString& serialText)
                                    .arg(now.msec());
         const QFileInfo prefixInfo(prefix);
         int largest = 0;
-        const QStringList existing = QDir(prefixInfo.absolutePath())
-                                         .entryList({prefixInfo.fileName() + QStringLiteral("*.pf")}, QDir::Files);
-        for (const QString& file : existing) {
-            const QString title = QFileInfo(file).completeBaseName();
+        QDirIterator existing(prefixInfo.absolutePath(), {prefixInfo.fileName() + QStringLiteral("*.pf")}, QDir::Files);
+        while (existing.hasNext()) {
+            const QString title = existing.nextFileInfo().completeBaseName();
             largest = std::max(largest, qv::ToInt(QStringView(title).mid(title.lastIndexOf(QLatin1Char('_')) + 1)));
         }
         return prefix + QString::number(largest + 1) + QStringLiteral(".pf");

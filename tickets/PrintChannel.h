@@ -38,6 +38,7 @@ struct PrintChannelOptions {
 
 // Takes effect at the next PrintInit.
 void SetPrintChannelOptions(PrintChannelOptions options);
+PrintChannelOptions CurrentPrintChannelOptions();
 
 // Prepares the channel for the chosen printers (the settings list PrinterListChecked):
 // reads every printer from the database, the print folder, LOCAL_PRINT and the server
@@ -63,7 +64,7 @@ namespace qv::tickets {
 
 struct PrintChannelState {
     std::deque<PrinterInfo> printers;
-    QString printFolder;    // ends in the folder separator
+    QString printFolder;  // ends in the folder separator
     QString serverAddress;  // SERVER of the data source
     bool fileMode = false;
     int localPrint = 0;

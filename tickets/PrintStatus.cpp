@@ -19,12 +19,18 @@ const QByteArray& statusRequest()
 QString codeText(QChar code)
 {
     switch (code.unicode()) {
-    case '1': return GetText(190);
-    case '2': return GetText(191);
-    case '3': return GetText(192);
-    case '4': return GetText(193);
-    case '5': return GetText(194);
-    default: return GetText(195);
+    case '1':
+        return GetText(190);
+    case '2':
+        return GetText(191);
+    case '3':
+        return GetText(192);
+    case '4':
+        return GetText(193);
+    case '5':
+        return GetText(194);
+    default:
+        return GetText(195);
     }
 }
 
@@ -44,7 +50,8 @@ QString StatusReplyMessage(const QByteArray& reply)
         const auto lo = static_cast<unsigned char>(reply[2 * i]);
         const auto hi = static_cast<unsigned char>(reply[2 * i + 1]);
         const char16_t unit = static_cast<char16_t>(lo | (hi << 8));
-        if (unit == 0) break;
+        if (unit == 0)
+            break;
         text.append(QChar(unit));
     }
     // Unpaired surrogates cannot be shown: each becomes the replacement character.
@@ -86,7 +93,8 @@ QString RunStatusExchange(const QString& host, quint16 port, int timeoutMs)
     bool written = sent == statusRequest().size();
     while (written && socket.bytesToWrite() > 0)
         written = socket.waitForBytesWritten(timeoutMs);
-    if (!written) QV_INFO(kModule, QStringLiteral("向打印服务器发数据失败 %1").arg(sent));
+    if (!written)
+        QV_INFO(kModule, QStringLiteral("向打印服务器发数据失败 %1").arg(sent));
     // One read of at most 1024 bytes; a silent service ends the exchange after the bound.
     QByteArray reply;
     if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(timeoutMs)) {
@@ -122,7 +130,8 @@ void PrintStatusThread::stop()
         m_stop = true;
     }
     m_wake.notify_one();
-    if (m_thread.joinable()) m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 int PrintStatusThread::exchanges() const
@@ -137,7 +146,8 @@ void PrintStatusThread::run()
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [this] { return m_signalled || m_stop; });
-            if (m_stop) return;
+            if (m_stop)
+                return;
             m_signalled = false;
         }
         QString message;
@@ -150,9 +160,11 @@ void PrintStatusThread::run()
             std::lock_guard lock(m_mutex);
             ++m_exchanges;
         }
-        if (message.isEmpty()) continue;
+        if (message.isEmpty())
+            continue;
         QV_INFO(kModule, "print service: " << message);
-        if (m_showMessage) m_showMessage(message);
+        if (m_showMessage)
+            m_showMessage(message);
     }
 }
 

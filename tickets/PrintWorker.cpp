@@ -23,7 +23,8 @@ void PrintWorker::stop()
 {
     m_stop = true;
     m_queue.wake();
-    if (m_thread.joinable()) m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void PrintWorker::sendTicket(const ServingTicket& ticket, Clock::time_point until)
@@ -39,7 +40,8 @@ void PrintWorker::sendTicket(const ServingTicket& ticket, Clock::time_point unti
         });
         // The print service gets one ticket's documents at least the pause apart.
         const auto now = Clock::now();
-        if (now < until) std::this_thread::sleep_for(std::min<Clock::duration>(m_options.pause, until - now));
+        if (now < until)
+            std::this_thread::sleep_for(std::min<Clock::duration>(m_options.pause, until - now));
     }
     ++m_ticketsSent;
 }

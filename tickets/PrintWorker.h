@@ -39,7 +39,7 @@ public:
 
     int ticketsSent() const { return m_ticketsSent; }
     int ticketsLeft() const { return m_ticketsLeft; }  // queued tickets not written at the end
-    bool finished() const { return m_finished; }        // the thread has done its last work
+    bool finished() const { return m_finished; }  // the thread has done its last work
 
 private:
     void run();

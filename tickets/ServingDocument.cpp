@@ -10,13 +10,15 @@ void addItemMember(JsonValue& object, const QString& label, const QString& value
     if (label == labels.name) {
         object["name"].SetString(value);
     } else if (label == labels.name2) {
-        if (!value.isEmpty()) object["name2"].SetString(value);
+        if (!value.isEmpty())
+            object["name2"].SetString(value);
     } else if (label == labels.quantity || label == labels.quantity2) {
         object["num"].SetDouble(qv::ToDouble(value));
     } else if (label == labels.unit) {
         object["unit"].SetString(value);
     } else if (label == labels.desc) {
-        if (!value.isEmpty()) object["desc"].SetString(value);
+        if (!value.isEmpty())
+            object["desc"].SetString(value);
     } else if (label == QLatin1String("order_detail_id")) {
         object["print_id"].SetInt(qv::ToInt(value));
     } else if (label == QLatin1String("menu_item_id")) {
@@ -32,14 +34,13 @@ void addItemMember(JsonValue& object, const QString& label, const QString& value
 TicketLabels BoardTicketLabels()
 {
     return {QStringLiteral("菜品名称"), QStringLiteral("菜品名称2"), QStringLiteral("上菜数量"), QString(),
-            QStringLiteral("规格"), QStringLiteral("描述")};
+            QStringLiteral("规格"),     QStringLiteral("描述")};
 }
 
 JsonValue qv::tickets::BuildServingDocument(const PrinterInfo& printer, const std::deque<TicketItem>& items,
-                                            const QString& tableName, const QString& serial,
-                                            const QString& employee, const QString& checkNumber,
-                                            const QString& checkName, const QString& guests, const QString& title,
-                                            const TicketLabels& labels, const QDateTime& now)
+                                            const QString& tableName, const QString& serial, const QString& employee,
+                                            const QString& checkNumber, const QString& checkName, const QString& guests,
+                                            const QString& title, const TicketLabels& labels, const QDateTime& now)
 {
     JsonValue doc;
     doc["template"].SetString(QStringLiteral("send_order"));
@@ -53,12 +54,14 @@ JsonValue qv::tickets::BuildServingDocument(const PrinterInfo& printer, const st
         doc["num_stop_bits"].SetInt(printer.stopBits);
         doc["flow_control"].SetInt(printer.flowControl);
     }
-    if (printer.tableNumber != 0) doc["cut_paper"].SetInt(printer.tableNumber);
+    if (printer.tableNumber != 0)
+        doc["cut_paper"].SetInt(printer.tableNumber);
     doc["head"].SetString(title);
     doc["serial"].SetInt(qv::ToInt(serial));
     doc["tbl_name"].SetString(tableName);
     doc["emp_name"].SetString(employee);
-    if (!checkName.isEmpty()) doc["chk_name"].SetString(checkName);
+    if (!checkName.isEmpty())
+        doc["chk_name"].SetString(checkName);
     doc["chk_num"].SetInt(qv::ToInt(checkNumber));
     doc["gst_num"].SetInt(qv::ToInt(guests));
     doc["time"].SetString(now.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
@@ -66,28 +69,30 @@ JsonValue qv::tickets::BuildServingDocument(const PrinterInfo& printer, const st
     array.MakeArray();
     for (const TicketItem& item : items) {
         JsonValue object;
-        for (const auto& [label, value] : item) addItemMember(object, label, value, labels);
-        if (object.kind() == kJsonObject && object.size() > 0) array.Append(object);
+        for (const auto& [label, value] : item)
+            addItemMember(object, label, value, labels);
+        if (object.kind() == kJsonObject && object.size() > 0)
+            array.Append(object);
     }
     return doc;
 }
 
 bool SendServingTicket(const PrinterInfo& printer, const std::deque<TicketItem>& items, const QString& tableName,
                        const QString& serial, const QString& employee, const QString& checkNumber,
-                       const QString& checkName, const QString& guests, const QString& title,
-                       const QString& nameLabel, const QString& name2Label, const QString& quantityLabel,
-                       const QString& quantityLabel2, const QString& unitLabel, const QString& descLabel, bool last)
+                       const QString& checkName, const QString& guests, const QString& title, const QString& nameLabel,
+                       const QString& name2Label, const QString& quantityLabel, const QString& quantityLabel2,
+                       const QString& unitLabel, const QString& descLabel, bool last)
 {
     const TicketLabels labels{nameLabel, name2Label, quantityLabel, quantityLabel2, unitLabel, descLabel};
-    const JsonValue document = qv::tickets::BuildServingDocument(printer, items, tableName, serial, employee,
-                                                                 checkNumber, checkName, guests, title, labels,
-                                                                 QDateTime::currentDateTime());
+    const JsonValue document =
+        qv::tickets::BuildServingDocument(printer, items, tableName, serial, employee, checkNumber, checkName, guests,
+                                          title, labels, QDateTime::currentDateTime());
     return WritePrintTask(document, last);
 }
 
 bool SendServingTicket(const PrinterInfo& printer, const ServingTicket& t, bool last)
 {
     const TicketLabels l = BoardTicketLabels();
-    return SendServingTicket(printer, t.items, t.tableName, t.serial, t.employee, t.checkNumber, t.checkName,
-                             t.guests, t.title, l.name, l.name2, l.quantity, l.quantity2, l.unit, l.desc, last);
+    return SendServingTicket(printer, t.items, t.tableName, t.serial, t.employee, t.checkNumber, t.checkName, t.guests,
+                             t.title, l.name, l.name2, l.quantity, l.quantity2, l.unit, l.desc, last);
 }

@@ -35,9 +35,9 @@ JsonValue BuildServingDocument(const PrinterInfo& printer, const std::deque<Tick
 // last). Returns what WritePrintTask returned.
 bool SendServingTicket(const PrinterInfo& printer, const std::deque<TicketItem>& items, const QString& tableName,
                        const QString& serial, const QString& employee, const QString& checkNumber,
-                       const QString& checkName, const QString& guests, const QString& title,
-                       const QString& nameLabel, const QString& name2Label, const QString& quantityLabel,
-                       const QString& quantityLabel2, const QString& unitLabel, const QString& descLabel, bool last);
+                       const QString& checkName, const QString& guests, const QString& title, const QString& nameLabel,
+                       const QString& name2Label, const QString& quantityLabel, const QString& quantityLabel2,
+                       const QString& unitLabel, const QString& descLabel, bool last);
 
 // One ticket for one printer with the board's labels.
 bool SendServingTicket(const PrinterInfo& printer, const ServingTicket& ticket, bool last);

@@ -140,7 +140,8 @@ void BM_InsertToButton(benchmark::State& state)
 {
     OpenBoard board(static_cast<int>(state.range(0)), true);
     CQuorvelDlg& dlg = *board.dlg;
-    int nextId = 10000000;
+    // Above every line so far (repetitions find the lines of the earlier ones).
+    int nextId = std::max(10000000, dlg.m_nMaxOrderDetailId);
     double worst = 0.0;
     unsigned phase = 1;
     for (auto _ : state) {
@@ -151,10 +152,14 @@ void BM_InsertToButton(benchmark::State& state)
         while (before.elapsed() < static_cast<qint64>((phase >> 8) % 1000))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         const int id = ++nextId;
-        TestPosDb::instance().exec(QStringLiteral(
+        const bool written = TestPosDb::instance().exec(QStringLiteral(
             "INSERT INTO order_detail (order_detail_id, order_head_id, ready_qty, menu_item_id, order_time, eat_type, "
             "description, quantity, menu_item_name, unit, condiment_belong_item, is_send, product_price) VALUES "
             "(%1, 1, 0, 2, NOW(), 0, '', 1, 'dish', '份', 0, 1, 20)").arg(id));
+        if (!written) {
+            state.SkipWithError("insert failed");
+            break;
+        }
         QElapsedTimer clock;
         clock.start();
         while (dlg.m_nMaxOrderDetailId < id && clock.elapsed() < 10000)

@@ -13,7 +13,8 @@ namespace {
 std::deque<int> entries(int n)
 {
     std::deque<int> ids;
-    for (int i = 0; i < n; ++i) ids.push_back(100000 + i);
+    for (int i = 0; i < n; ++i)
+        ids.push_back(100000 + i);
     return ids;
 }
 
@@ -44,7 +45,7 @@ void BM_DialogSave(benchmark::State& state)
         benchmark::DoNotOptimize(SaveSettingsFromDialog(v));
     state.counters["entries"] = static_cast<double>(2 * state.range(0));
 }
-BENCHMARK(BM_DialogSave)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DialogSave)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The follow-up of the database settings tool: the rewrite and the two list writes.
 void BM_RewriteAfterTool(benchmark::State& state)

@@ -20,9 +20,11 @@ bool loadDemo()
 {
     QProcess python;
     python.start(QStringLiteral("python3"), {sourcePath(QStringLiteral("tools/demo/demo_data.py"))});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) return false;
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return false;
     QTemporaryFile sql;
-    if (!sql.open()) return false;
+    if (!sql.open())
+        return false;
     sql.write(python.readAllStandardOutput());
     sql.flush();
     TestPosDb::instance().reset();
@@ -32,7 +34,8 @@ bool loadDemo()
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
 }
 }  // namespace
 
@@ -45,7 +48,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    const QString station = QDir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(QV_STATION_DIR_DEFAULT)).absolutePath();
+    const QString station =
+        QDir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(QV_STATION_DIR_DEFAULT)).absolutePath();
     QDir().mkpath(out);
     if (!loadDemo()) {
         std::fprintf(stderr, "could not load the demo data\n");
@@ -58,17 +62,19 @@ int main(int argc, char** argv)
     for (const QString& file : QDir(station + QStringLiteral("/Languages")).entryList(QDir::Files))
         QFile::copy(station + QStringLiteral("/Languages/") + file, QStringLiteral("Languages/") + file);
     qv::platform::setProgramFolderOverride(station);
-    writeFile(QStringLiteral("SetSystem.ini"),
-              "[SETING]\nLanguage=1\nTimeOut=20\nRefreshTime=10\nPrintCount=1\nServingPrint=1\nDetailTime=24\nFullScreen=0\n"
-              "CXSCREEN=1366\nCYSCREEN=768\nDishListCount=2\nDishListChecked0=0\nDishListChecked1=2\n"
-              "ClassListChecked=1-2\nClassListCount=2\nPrintListCount=1\nPrinterListChecked0=1\n");
-
     bool ok = true;
     struct Language {
-        const char* file;  // "" : the built-in texts
+        const char* file;
         const char* tag;
+        char number;  // the Language value that chooses it
     };
-    for (const Language& language : {Language{"English", "en"}, Language{"简体中文", "zh-hans"}, Language{"繁體中文", "zh-hant"}}) {
+    for (const Language& language :
+         {Language{"English", "en", '0'}, Language{"简体中文", "zh-hans", '1'}, Language{"繁體中文", "zh-hant", '2'}}) {
+        writeFile(QStringLiteral("SetSystem.ini"),
+                  QByteArray("[SETING]\nLanguage=") + language.number +
+                      "\nTimeOut=20\nRefreshTime=10\nPrintCount=1\nServingPrint=1\nDetailTime=24\nFullScreen=0\n"
+                      "CXSCREEN=1366\nCYSCREEN=768\nDishListCount=2\nDishListChecked0=0\nDishListChecked1=2\n"
+                      "ClassListChecked=1-2\nClassListCount=2\nPrintListCount=1\nPrinterListChecked0=1\n");
         LanguageTable() = CLanguageTable();
         LanguageTable().LoadLanguage(QString::fromUtf8(language.file));
         for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080)}) {
@@ -78,8 +84,10 @@ int main(int argc, char** argv)
             dlg.OnInitDialog();
             dlg.show();
             QApplication::processEvents();
-            const QString path = QDir(out).filePath(
-                QStringLiteral("settings-%1x%2-%3.png").arg(screen.width()).arg(screen.height()).arg(QString::fromLatin1(language.tag)));
+            const QString path = QDir(out).filePath(QStringLiteral("settings-%1x%2-%3.png")
+                                                        .arg(screen.width())
+                                                        .arg(screen.height())
+                                                        .arg(QString::fromLatin1(language.tag)));
             const bool saved = dlg.grab().save(path);
             std::printf("%s %s (%dx%d)\n", saved ? "wrote" : "FAILED", qPrintable(path), dlg.width(), dlg.height());
             ok &= saved;

@@ -29,7 +29,8 @@ void loadRestaurant()
                       .arg(t, 3, 10, QLatin1Char('0'))
                       .arg(busy ? 3 : 1)
                       .arg(floor);
-        if (!busy) continue;
+        if (!busy)
+            continue;
         heads << QStringLiteral("(%1, %2, 'T%3', %2, NOW() - INTERVAL %4 MINUTE, 88, 3, 'Ana', %1, '', NULL)")
                      .arg(1000 + t)
                      .arg(t)
@@ -68,11 +69,13 @@ void BM_OpenTableDialog(benchmark::State& state)
         dlg.show();
         QApplication::processEvents();
         tables = 0;
-        for (const CStaticTable::Floor& floor : dlg.picker()->floors()) tables += floor.tables.size();
+        for (const CStaticTable::Floor& floor : dlg.picker()->floors())
+            tables += floor.tables.size();
         benchmark::DoNotOptimize(tables);
     }
     state.counters["tables"] = static_cast<double>(tables);
-    if (tables != 120) state.SkipWithError("the picker did not read 120 tables");
+    if (tables != 120)
+        state.SkipWithError("the picker did not read 120 tables");
 }
 }  // namespace
 

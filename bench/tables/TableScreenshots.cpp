@@ -22,14 +22,17 @@ bool loadDemo()
 {
     QProcess python;
     python.start(QStringLiteral("python3"), {sourcePath(QStringLiteral("tools/demo/demo_data.py"))});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) return false;
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return false;
     QTemporaryFile sql;
-    if (!sql.open()) return false;
+    if (!sql.open())
+        return false;
     sql.write(python.readAllStandardOutput());
     sql.flush();
     TestPosDb& db = TestPosDb::instance();
     db.reset();
-    if (!db.execFile(sql.fileName())) return false;
+    if (!db.execFile(sql.fileName()))
+        return false;
     // An evening in progress: occupied tables with their amounts, a few reserved or paying,
     // and some dishes already served.
     const char* const evening[] = {
@@ -43,7 +46,8 @@ bool loadDemo()
         "WHERE menu_item_id > 0 AND menu_item_id < 9000 AND order_detail_id % 3 = 0",
     };
     for (const char* statement : evening)
-        if (!db.exec(QString::fromUtf8(statement))) return false;
+        if (!db.exec(QString::fromUtf8(statement)))
+            return false;
     return true;
 }
 
@@ -61,8 +65,10 @@ CRoundButton2* busyTable(CStaticTable& picker)
 {
     const ButtonList& list = picker.floors().front().tables;
     for (CRoundButton2* button : picker.tableButtons()) {
-        const ButtonInfo& record = list[static_cast<size_t>(button->objectName().toInt() - qv::tables::kFirstTableButtonId)];
-        if (record.lines.size() == 4) return button;
+        const ButtonInfo& record =
+            list[static_cast<size_t>(button->objectName().toInt() - qv::tables::kFirstTableButtonId)];
+        if (record.lines.size() == 4)
+            return button;
     }
     return nullptr;
 }
@@ -88,7 +94,8 @@ int main(int argc, char** argv)
     for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
         const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         CTableDlg dlg;
-        dlg.m_strWindowStart = QDateTime::currentDateTime().addSecs(-6 * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        dlg.m_strWindowStart =
+            QDateTime::currentDateTime().addSecs(-6 * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         dlg.m_nPrintCount = 1;
         dlg.resize(size);
         dlg.show();
@@ -100,7 +107,8 @@ int main(int argc, char** argv)
         }
         table->click();
         QApplication::processEvents();
-        if (dlg.unservedList()->GetItemCount() > 0) dlg.unservedList()->selectRow(0);
+        if (dlg.unservedList()->GetItemCount() > 0)
+            dlg.unservedList()->selectRow(0);
         ok &= save(dlg, out, QStringLiteral("tables-%1-table.png").arg(name));
     }
     return ok ? 0 : 1;

@@ -100,15 +100,16 @@ struct AttachTargets {
     }
 };
 
-void attachToOrder(OrderLineIndex& index, OrderHeadInfo& order, const OrderDetailInfo& line, int menuItem,
+void attachToOrder(OrderLineIndex& index, OrderHeadInfo& order, const OrderDetailList::Handle& record, int menuItem,
                    double unserved)
 {
+    const OrderDetailInfo& line = *record;
     const qsizetype position = index.find(order, line.order_detail_id);
     if (position >= 0) {
-        order.lines[static_cast<size_t>(position)] = line;
+        order.lines.setHandle(static_cast<size_t>(position), record);
         return;
     }
-    order.lines.push_back(line);
+    order.lines.pushHandle(record);
     index.added(order, line.order_detail_id, static_cast<qsizetype>(order.lines.size() - 1));
     if (menuItem > 0)
         order.notServedQuantity += unserved;
@@ -161,15 +162,17 @@ void AttachLinesToDishesAndOrders(BoardState& state, const OrderDetailList& line
         };
         std::unordered_map<MenuItemInfo*, RunningTotal> totals;
         totals.reserve(static_cast<size_t>(targets.stationDishes.size()));
-        n = 0;
-        for (const OrderDetailInfo& line : lines) {
-            const Placement& place = placements[n++];
+        for (n = 0; n < lines.size(); ++n) {
+            const Placement& place = placements[n];
             if (!place.dish && !place.order)
                 continue;
+            // The dish and the order refer to the line's one record.
+            const OrderDetailList::Handle& record = lines.handle(n);
+            const OrderDetailInfo& line = *record;
             const double unserved = ToDouble(line.quantity) - ToDouble(line.ready_qty);
             if (place.dish) {
                 MenuItemInfo& item = *place.dish;
-                item.lines.push_back(line);
+                item.lines.pushHandle(record);
                 auto [it, first] = totals.try_emplace(&item);
                 RunningTotal& total = it->second;
                 if (first)
@@ -185,7 +188,7 @@ void AttachLinesToDishesAndOrders(BoardState& state, const OrderDetailList& line
                 }
             }
             if (place.order)
-                attachToOrder(index, *place.order, line, place.menuItem, unserved);
+                attachToOrder(index, *place.order, record, place.menuItem, unserved);
         }
         for (auto& [item, total] : totals)
             if (!total.textCurrent)
@@ -445,17 +448,28 @@ void DeleteOneFromOrder_Detail(BoardState& state, const QString& orderDetailId, 
         const double unserved = quantity - ready;
         const double s = std::fabs(static_cast<double>(served));
         const bool rest = s < kServedTolerance;
+        const bool partial = !rest && unserved - s > 0;
+
+        // The dish, the order and m_d_Order_detail usually share the line's record: each
+        // record gets its new served amount once.
+        std::vector<const OrderDetailInfo*> servedRecords;
+        auto serveRecord = [&](OrderDetailInfo& line) {
+            if (std::find(servedRecords.begin(), servedRecords.end(), &line) != servedRecords.end())
+                return;
+            servedRecords.push_back(&line);
+            line.ready_qty = FormatG(ToDouble(line.ready_qty) + s);
+        };
 
         // The three cases on one holder of the line (the dish or the order): the rest, a
         // part that leaves something, or a part that finishes the line.
-        auto reduce = [&](std::vector<OrderDetailInfo>& lines, auto&& decrease) {
+        auto reduce = [&](OrderDetailList& lines, auto&& decrease) {
             const auto line = std::find_if(lines.begin(), lines.end(),
                                            [&](const OrderDetailInfo& l) { return l.order_detail_id == orderDetailId; });
             if (line == lines.end())
                 return;
-            if (!rest && unserved - s > 0) {
+            if (partial) {
                 decrease(s);
-                line->ready_qty = FormatG(ToDouble(line->ready_qty) + s);
+                serveRecord(*line);
             } else {
                 decrease(unserved);
                 lines.erase(line);
@@ -472,8 +486,8 @@ void DeleteOneFromOrder_Detail(BoardState& state, const QString& orderDetailId, 
             OrderHeadInfo& head = order->second;
             reduce(head.lines, [&](double by) { head.notServedQuantity -= by; });
         }
-        if (!rest && quantity - ready - s > 0)
-            found->ready_qty = FormatG(ready + s);
+        if (partial)
+            serveRecord(*found);
         else
             all.erase(found);
     });

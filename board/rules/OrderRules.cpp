@@ -38,14 +38,14 @@ void EraseCondiment(BoardState& state, OrderDetailList& list)
     QV_GUARD_VOID("CQuorvelDlg::EraseCondiment", [&] {
         // One set lookup per line instead of a scan of every condiment id.
         const QSet<QString> condiments(state.m_d_Condiment.begin(), state.m_d_Condiment.end());
-        std::erase_if(list, [&](const OrderDetailInfo& line) { return condiments.contains(line.menu_item_id); });
+        erase_if(list, [&](const OrderDetailInfo& line) { return condiments.contains(line.menu_item_id); });
     });
 }
 
 void FilterDetailByGroupID(BoardState& state, OrderDetailList& list)
 {
     QV_GUARD_VOID("CQuorvelDlg::FilterDetailByGroupID", [&] {
-        std::erase_if(list, [&](const OrderDetailInfo& line) {
+        erase_if(list, [&](const OrderDetailInfo& line) {
             if (ToInt(line.menu_item_id) < 0)
                 return false;  // marker lines stay
             const auto dish = state.m_d_MenuItem.find(line.menu_item_id);
@@ -194,13 +194,13 @@ bool IsOrderDetailLate(const BoardState& state, const OrderDetailInfo& line)
 void EraseCompletedOrder(BoardState&, OrderDetailList& list)
 {
     QV_GUARD_VOID("CQuorvelDlg::EraseCompletedOrder",
-                  [&] { std::erase_if(list, [](const OrderDetailInfo& line) { return !line.end_time.isEmpty(); }); });
+                  [&] { erase_if(list, [](const OrderDetailInfo& line) { return !line.end_time.isEmpty(); }); });
 }
 
 void EraseNoDishOrder(BoardState&, OrderDetailList& list)
 {
     QV_GUARD_VOID("CQuorvelDlg::EraseNoDishOrder", [&] {
-        std::erase_if(list, [](const OrderDetailInfo& line) { return ToInt(line.menu_item_id) < 0; });
+        erase_if(list, [](const OrderDetailInfo& line) { return ToInt(line.menu_item_id) < 0; });
     });
 }
 
@@ -260,20 +260,14 @@ bool GetDishInfoFromDishButtonDeque(const BoardState& state, int index, const QS
 void SortOrderDetailById(OrderDetailList& list)
 {
     QV_GUARD_VOID("CQuorvelDlg::SortOrderDetailById", [&] {
-        // Each id is read once; a list already in order (every quick refresh after the
-        // first) is left as it is, otherwise the records move once into their places.
-        std::vector<std::pair<int, size_t>> keys;
-        keys.reserve(list.size());
-        for (const OrderDetailInfo& line : list)
-            keys.emplace_back(ToInt(line.order_detail_id), keys.size());
-        const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
-        if (std::is_sorted(keys.begin(), keys.end(), byKey))
+        // A list already in order (every quick refresh after the first) is left as it is;
+        // otherwise the handles move, so the dishes and orders keep seeing the same records.
+        const auto byId = [](const OrderDetailInfo& a, const OrderDetailInfo& b) {
+            return ToInt(a.order_detail_id) < ToInt(b.order_detail_id);
+        };
+        if (std::is_sorted(list.begin(), list.end(), byId))
             return;
-        std::stable_sort(keys.begin(), keys.end(), byKey);
-        OrderDetailList sorted;
-        for (const auto& key : keys)
-            sorted.push_back(std::move(list[key.second]));
-        list.swap(sorted);
+        list.stableSort(byId);
     });
 }
 

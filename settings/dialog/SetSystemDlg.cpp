@@ -44,8 +44,7 @@ constexpr int kMargin = 16, kSpacing = 10;
 
 QString name(int id) { return QString::number(id); }
 
-template <class W>
-W* named(W* widget, int id)
+template <class W> W* named(W* widget, int id)
 {
     widget->setObjectName(name(id));
     return widget;
@@ -139,7 +138,8 @@ void CSetSystemDlg::createControls()
     auto* languages = new QHBoxLayout(m_groupLanguage);
     const char* languageNames[3] = {"English", "简体中文", "繁體中文"};
     for (int i = 0; i < 3; ++i) {
-        m_radioLanguage[i] = named(new QRadioButton(QString::fromUtf8(languageNames[i]), m_groupLanguage), IDC_RADIO_ENGLISH + i);
+        m_radioLanguage[i] =
+            named(new QRadioButton(QString::fromUtf8(languageNames[i]), m_groupLanguage), IDC_RADIO_ENGLISH + i);
         m_languageButtons->addButton(m_radioLanguage[i], i);
         languages->addWidget(m_radioLanguage[i]);
     }
@@ -228,17 +228,19 @@ void CSetSystemDlg::SetControlPos()
         if (const QScreen* s = QGuiApplication::primaryScreen())
             origin = s->geometry().topLeft();
     }
-    move(origin + QPoint(std::max(0, (screen.width() - size.width()) / 2), std::max(0, (screen.height() - size.height()) / 2)));
+    move(origin +
+         QPoint(std::max(0, (screen.width() - size.width()) / 2), std::max(0, (screen.height() - size.height()) / 2)));
 }
 
 void CSetSystemDlg::setTexts()
 {
     CLanguageTable& table = LanguageTable();
     // One font for the whole dialog: the language file's, else the same face at 12 points.
-    QFont font = table.dialogFont() ? *table.dialogFont()
-                                    : controls::MakeYaHeiFont(CLanguageTable::fontHeight(CLanguageTable::kDefaultDialogFontSize,
-                                                                                         CLanguageTable::screenDpiY()),
-                                                              QFont::Normal);
+    QFont font = table.dialogFont()
+                     ? *table.dialogFont()
+                     : controls::MakeYaHeiFont(CLanguageTable::fontHeight(CLanguageTable::kDefaultDialogFontSize,
+                                                                          CLanguageTable::screenDpiY()),
+                                               QFont::Normal);
     setFont(font);
     table.SetCtrlText(this, 184);
     table.SetCtrlText(m_groupBasic, 173);
@@ -434,7 +436,8 @@ void CSetSystemDlg::OnBnClickedOk()
     if (!exchangeInteger(m_edtRefresh, kRefreshTimeField.labelTextId, kRefreshTimeField.min, kRefreshTimeField.max,
                          v.RefreshTime))
         return;
-    if (!exchangeInteger(m_edtDetail, kDetailTimeField.labelTextId, kDetailTimeField.min, kDetailTimeField.max, v.DetailTime))
+    if (!exchangeInteger(m_edtDetail, kDetailTimeField.labelTextId, kDetailTimeField.min, kDetailTimeField.max,
+                         v.DetailTime))
         return;
 
     // 2. The refresh interval's lower limit.
@@ -508,8 +511,8 @@ void CSetSystemDlg::OnBnClickedDatabaseSettings()
     steps.pollInterval = m_env.hostwickPollInterval;
     m_waiter.start(std::move(steps), [this, opening](bool connected) {
         // The lists change on the dialog's own thread.
-        QMetaObject::invokeMethod(this, [this, opening, connected] { OnHostwickEnded(opening, connected); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, opening, connected] { OnHostwickEnded(opening, connected); }, Qt::QueuedConnection);
     });
 }
 
@@ -533,10 +536,7 @@ int CSetSystemDlg::DoModal()
     return exec();
 }
 
-void CSetSystemDlg::reject()
-{
-    done(IDCANCEL);
-}
+void CSetSystemDlg::reject() { done(IDCANCEL); }
 
 void CSetSystemDlg::done(int result)
 {

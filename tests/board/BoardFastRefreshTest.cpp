@@ -92,6 +92,28 @@ TEST_F(BoardFastRefresh, NewLineShowsAtTheFirstProbeAfterItsInsert)
     EXPECT_TRUE(rig.messages.isEmpty()) << rig.messages.join('\n').toStdString();
 }
 
+TEST_F(BoardFastRefresh, NoRebuildWhileAnActionWaitsForTheOperator)
+{
+    rig.fastRefresh = true;
+    CQuorvelDlg& dlg = rig.open();
+    rig.tick();
+    dlg.OnTimer(CQuorvelDlg::kChangeProbeTimer);
+    const int rebuilds = dlg.fullRebuildCount();
+    {
+        // As a serving action holds the rebuilds while its dialog is open.
+        const RefreshHold hold(dlg.m_nRefreshHold, dlg);
+        posdata::dish(4, QStringLiteral("菜4"), QStringLiteral("Dish 4"));
+        posdata::order(104, QStringLiteral("T4"));
+        posdata::line(1004, 104, 4, 2);
+        dlg.OnTimer(CQuorvelDlg::kChangeProbeTimer);
+        EXPECT_EQ(dlg.fullRebuildCount(), rebuilds);
+        EXPECT_FALSE(hasDishButton(dlg, 4));
+    }
+    dlg.OnTimer(CQuorvelDlg::kChangeProbeTimer);
+    EXPECT_EQ(dlg.fullRebuildCount(), rebuilds + 1);
+    EXPECT_TRUE(hasDishButton(dlg, 4));
+}
+
 TEST_F(BoardFastRefresh, ServedLinesDoNotTriggerARebuild)
 {
     // The probe looks for new lines only; a serving elsewhere waits for the periodic rebuild.

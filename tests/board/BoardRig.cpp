@@ -157,7 +157,7 @@ CQuorvelDlg& BoardRig::open(bool init)
     BoardEnvironment env;
     env.screen = screen;
     env.baseFolder = m_dir.path();
-    env.processClockMs = [this] { return processMs; };
+    if (!programClock) env.processClockMs = [this] { return processMs; };
     env.sound = sound;
     env.plainMessage = [this](const QString& text) { plainMessages << text; };
     env.showTableDialog = [this] { ++tableDialogRuns; };

@@ -48,6 +48,7 @@ public:
     board::ScreenInfo screen{1920, 1080, 1040, 30, 4};
     int messageBoxAnswer = 2;  // Cancel: no Hostwick
     qint64 processMs = 100000;
+    bool programClock = false;  // the program's own process clock instead of processMs
     QStringList messages;       // texts of the program's message box
     QStringList plainMessages;  // texts of the board's plain system box
     QStringList otherPlainMessages;  // plain boxes of other windows

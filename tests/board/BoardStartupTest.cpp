@@ -78,8 +78,15 @@ TEST_F(BoardStartup, FixedControlsSitAtTheirScaledRectanglesInBothSkins)
             const QWidget* w = dlg.findChild<QWidget*>(ids::name(c.id));
             ASSERT_NE(w, nullptr) << c.id;
             const layout::DesignRect& r = dlg.m_bSkin1920 ? c.skin1920 : c.skin1366;
-            EXPECT_EQ(w->geometry(), QRect(W * r.left / 1920, H * r.top / 1080, W * r.width / 1920, H * r.height / 1080))
-                << "control " << c.id << " layout " << cx;
+            const QRect design(W * r.left / 1920, H * r.top / 1080, W * r.width / 1920, H * r.height / 1080);
+            if (c.id == ids::kDishPage || c.id == ids::kTablePage || c.id == ids::kOrderHeadPage ||
+                c.id == ids::kTableDishPage) {
+                // The page numbers grow around their rectangle's centre to hold their text.
+                EXPECT_TRUE(w->geometry().contains(design)) << "control " << c.id << " layout " << cx;
+                EXPECT_LE((w->geometry().center() - design.center()).manhattanLength(), 2) << c.id;
+                continue;
+            }
+            EXPECT_EQ(w->geometry(), design) << "control " << c.id << " layout " << cx;
         }
         // The table button exists but is never placed or shown.
         ASSERT_NE(one.button(ids::kShowAllDesk), nullptr);

@@ -22,7 +22,7 @@ std::vector<int> idsOf(const ButtonList& list)
     return out;
 }
 
-QStringList lineIds(const std::vector<OrderDetailInfo>& lines)
+QStringList lineIds(const OrderDetailList& lines)
 {
     QStringList out;
     for (const auto& l : lines)
@@ -130,6 +130,42 @@ TEST_F(Rebuild, LinesAttachToTheirDishesAndOrders)
     EXPECT_TRUE(orderOf("3").lines.empty());
     EXPECT_DOUBLE_EQ(orderOf("3").notServedQuantity, 0.0);
     EXPECT_DOUBLE_EQ(orderOf("4").notServedQuantity, 2.0);  // the marker adds nothing
+}
+
+TEST_F(Rebuild, DishOrderAndLineListShareOneRecordPerLine)
+{
+    board::RebuildFromReadData(b.state);
+    const OrderDetailInfo* held = inAll(b, "13");
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(&dishOf("6").lines[0], held);
+    EXPECT_EQ(&orderOf("1").lines[2], held);
+
+    // Sorting m_d_Order_detail moves its handles, never the records the others see.
+    OrderDetailList reversed;
+    for (size_t i = b.state.m_d_Order_detail.size(); i-- > 0;) reversed.pushHandle(b.state.m_d_Order_detail.handle(i));
+    b.state.m_d_Order_detail.swap(reversed);
+    const QString before = dishOf("6").lines[0].order_detail_id;
+    board::SortOrderDetailById(b.state.m_d_Order_detail);
+    EXPECT_EQ(before, QStringLiteral("13"));
+    EXPECT_EQ(dishOf("6").lines[0].order_detail_id, QStringLiteral("13"));
+    EXPECT_EQ(&dishOf("6").lines[0], inAll(b, "13"));
+    EXPECT_EQ(b.state.m_d_Order_detail.front().order_detail_id, QStringLiteral("10"));
+
+    // A copy of the list is a list of its own.
+    OrderDetailList copy = b.state.m_d_Order_detail;
+    copy.front().ready_qty = QStringLiteral("2");
+    EXPECT_EQ(inAll(b, "10")->ready_qty, QStringLiteral("0"));
+}
+
+TEST_F(Rebuild, ALineReadTwiceInOneOrderIsReplacedByItsLaterRecord)
+{
+    OrderDetailInfo again = line("10", "1", "5", "2", "1.5");
+    b.state.m_d_Order_detail.push_back(again);
+    board::RebuildFromReadData(b.state);
+    EXPECT_EQ(lineIds(orderOf("1").lines), (QStringList{"10", "12", "13", "14"}));
+    EXPECT_EQ(&orderOf("1").lines[0], &b.state.m_d_Order_detail.back());
+    EXPECT_EQ(lineIds(dishOf("5").lines), (QStringList{"10", "15", "10"}));
+    EXPECT_EQ(&dishOf("5").lines[0], &b.state.m_d_Order_detail.front());  // the first record is kept there
 }
 
 TEST_F(Rebuild, DishAndOrderButtons)
@@ -369,7 +405,7 @@ TEST(ReduceQuantity, FlagWhenTheSelectedRecordGoes)
         b.state.m_nShowType = 0;
         b.state.m_nLastDishIndex[0] = c.slot;
         b.state.m_nCurrentDishPageIndex = c.page;
-        b.state.m_nLastDishPage[0] = c.page;  // the selection sits on the shown page
+        b.state.m_nLastDishPage[0] = c.page;  // the slot was selected on that page
         ButtonList list;
         for (int i = 0; i < 40; ++i)
             list.push_back(record(100 + i, 1));

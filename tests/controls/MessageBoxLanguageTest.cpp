@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -42,7 +43,9 @@ TEST(MessageBoxLanguage, LanguageFileGivesCaptionsAndTheBigFont)
     EXPECT_EQ(box.cancelButton()->text(), QStringLiteral("Cancel"));
     for (QWidget* w : {static_cast<QWidget*>(box.messageLabel()), static_cast<QWidget*>(box.okButton()),
                        static_cast<QWidget*>(box.cancelButton())}) {
-        EXPECT_EQ(w->font().pixelSize(), 20) << w->objectName().toStdString();
+        // A character cell of 20 pixels: the font's line height, not its em size.
+        EXPECT_LE(QFontMetrics(w->font()).height(), 20) << w->objectName().toStdString();
+        EXPECT_GE(QFontMetrics(w->font()).height(), 18) << w->objectName().toStdString();
         EXPECT_EQ(w->font().family(), QStringLiteral("DejaVu Sans")) << w->objectName().toStdString();
     }
     EXPECT_EQ(box.font().family(), QStringLiteral("DejaVu Sans"));

@@ -39,7 +39,8 @@ TEST(HostwickWindow, SavedDataSourceIsWhatTheStationConnectsWith)
         CDBSelect station;
         EXPECT_FALSE(station.Connect());
     }
-    ASSERT_TRUE(QFile::setPermissions(db.odbcIniPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup));
+    ASSERT_TRUE(QFile::setPermissions(db.odbcIniPath(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup));
 
     HostwickDialog dialog;
     dialog.show();
@@ -68,7 +69,8 @@ TEST(HostwickWindow, FailedTestSaysWhyAndNeverShowsThePassword)
     };
     const Case cases[] = {
         {"wrong password", good.port, good.database, secret, "refused the user name or the password"},
-        {"unknown database", good.port, QStringLiteral("no_such_db"), good.password, "no database named \"no_such_db\""},
+        {"unknown database", good.port, QStringLiteral("no_such_db"), good.password,
+         "no database named \"no_such_db\""},
         {"nothing listens", QStringLiteral("1"), good.database, good.password, "Nothing answers at 127.0.0.1:1"},
     };
     for (const Case& c : cases) {
@@ -106,14 +108,18 @@ TEST(HostwickWindow, FailureWordsFromTheDriversAnswer)
         const char* words;
     };
     const Case cases[] = {
-        {"28000", 1045, "refused the user name or the password"}, {"HY000", 2003, "Nothing answers at pos-server:3307"},
-        {"HY000", 2005, "\"pos-server\" cannot be found"},       {"42000", 1049, "no database named \"pos\""},
-        {"HY000", 2013, "did not answer in time"},                {"IM002", 0, "\"brisko_pos\" is not set up"},
+        {"28000", 1045, "refused the user name or the password"},
+        {"HY000", 2003, "Nothing answers at pos-server:3307"},
+        {"HY000", 2005, "\"pos-server\" cannot be found"},
+        {"42000", 1049, "no database named \"pos\""},
+        {"HY000", 2013, "did not answer in time"},
+        {"IM002", 0, "\"brisko_pos\" is not set up"},
         {"08001", 9999, "No connection to the database server at pos-server:3307"},
         {"", 0, "The connection to the database failed."},
     };
     for (const Case& c : cases) {
-        const QString text = DsnSettings::explainFailure(QString::fromLatin1(c.state), c.native, QStringLiteral("driver says"), s);
+        const QString text =
+            DsnSettings::explainFailure(QString::fromLatin1(c.state), c.native, QStringLiteral("driver says"), s);
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.words))) << c.native << ": " << text.toStdString();
         EXPECT_TRUE(text.endsWith(QStringLiteral("(driver says)"))) << text.toStdString();
     }

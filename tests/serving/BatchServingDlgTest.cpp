@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -211,7 +212,9 @@ TEST_P(BatchDialogCaption, CaptionIsADisabledPictureButtonOverTheDialogsPictures
     for (QRgb colour : caption->textColors())
         EXPECT_EQ(colour & 0xffffff, 0u) << "black captions";
     ASSERT_TRUE(caption->buttonFont().has_value());
-    EXPECT_EQ(caption->buttonFont()->pixelSize(), 36);
+    // A character cell of 36 pixels: its line height, not its em size.
+    EXPECT_LE(QFontMetrics(*caption->buttonFont()).height(), 36);
+    EXPECT_GE(QFontMetrics(*caption->buttonFont()).height(), 33);
     EXPECT_FALSE(caption->ownsImages()) << "the dialog keeps its pictures";
     EXPECT_EQ(caption->normalImage(), &dlg.m_imgCaption);
     if (c.pressed) {

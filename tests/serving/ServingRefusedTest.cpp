@@ -56,18 +56,23 @@ TEST_F(ServingFixture, BatchOnALineChangedMeanwhileWritesNothing)
     EXPECT_EQ(messages[0], GetText(228));
     EXPECT_EQ(view.fullRebuildCalls, 1);
 
-    // Unchanged lines are written as before, without a message.
-    messages.clear();
+}
+
+// The board keeps a partly served amount as its own text until the next rebuild; the
+// second batch on it must still find the row unchanged.
+TEST_F(ServingFixture, SecondBatchBeforeARefreshIsNotRefused)
+{
+    addDish(101, QStringLiteral("宫保鸡丁"));
+    addOrder(1, QStringLiteral("A01"));
     addLine(20, 1, 101, 1, 0);
     load();
-    view.batchAnswers = {{1, 0.333f}};
-    selectStrip({1});  // line 20 is the dish's second line
-    state.m_nLastTableIndex = 1;
-    actions.ServingDish(true);
-    view.batchAnswers = {{1, 0.333f}};
-    actions.ServingDish(true);
-    EXPECT_EQ(readyQty(20), QStringLiteral("0.666000")) << "the board's own partial amount matches the row";
+    for (int i = 0; i < 2; ++i) {
+        view.batchAnswers = {{1, 0.333f}};
+        actions.ServingDish(true);
+    }
+    EXPECT_EQ(readyQty(20), QStringLiteral("0.666000"));
     EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(view.fullRebuildCalls, 0);
 }
 
 }  // namespace

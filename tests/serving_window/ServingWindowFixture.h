@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 // Answers every batch serving dialog the board opens, one step at a time: a step types its
@@ -30,6 +31,8 @@ public:
     struct Step {
         QString text;  // typed before OK
         bool ok = true;
+        std::function<void()> whileOpen;  // runs while the dialog waits, before the answer
+        bool paste = false;  // put in as one change (texts no key can type)
     };
 
     BatchAnswerer(CQuorvelDlg& board, std::vector<Step> steps) : m_board(board), m_steps(std::move(steps))
@@ -76,6 +79,8 @@ private:
             return;
         }
         const Step step = m_steps[static_cast<size_t>(m_next++)];
+        if (step.whileOpen)
+            step.whileOpen();
         if (!step.ok) {
             QTest::mouseClick(cancel, Qt::LeftButton);
             return;
@@ -84,7 +89,10 @@ private:
         // typing replaces it, as the operator's typing does.
         if (!edit->hasSelectedText())
             edit->selectAll();
-        QTest::keyClicks(edit, step.text);
+        if (step.paste)
+            edit->insert(step.text);
+        else
+            QTest::keyClicks(edit, step.text);
         QTest::mouseClick(ok, Qt::LeftButton);
     }
 

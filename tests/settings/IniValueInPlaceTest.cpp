@@ -19,25 +19,33 @@ TEST(IniValueInPlace, ChangesOnlyTheValueBytes)
     };
     const Case cases[] = {
         {"CRLF, bare line, trailing comment",
-         "[POS]\r\nLOCAL_PRINT=1\r\nLANGUAGE=English\r\nthis line has no equals sign\r\n[FONT]\r\ndish=20\r\n; end of file\r\n",
-         "[POS]\r\nLOCAL_PRINT=1\r\nLANGUAGE=繁體中文\r\nthis line has no equals sign\r\n[FONT]\r\ndish=20\r\n; end of file\r\n"},
-        {"key in another case keeps its spelling and blanks", "[pos]\nlanguage = English\n", "[pos]\nlanguage = 繁體中文\n"},
+         "[POS]\r\nLOCAL_PRINT=1\r\nLANGUAGE=English\r\nthis line has no equals sign\r\n[FONT]\r\ndish=20\r\n; end of "
+         "file\r\n",
+         "[POS]\r\nLOCAL_PRINT=1\r\nLANGUAGE=繁體中文\r\nthis line has no equals sign\r\n[FONT]\r\ndish=20\r\n; end of "
+         "file\r\n"},
+        {"key in another case keeps its spelling and blanks", "[pos]\nlanguage = English\n",
+         "[pos]\nlanguage = 繁體中文\n"},
         {"value runs to the line end, comment-like text included", "[POS]\nLANGUAGE=English ; set by setup\nX=1",
          "[POS]\nLANGUAGE=繁體中文\nX=1"},
         {"duplicate sections stay apart; the first key is the one changed",
          "[POS]\nA=1\n[FONT]\nB=2\n[POS]\nLANGUAGE=English\nLANGUAGE=second\n",
          "[POS]\nA=1\n[FONT]\nB=2\n[POS]\nLANGUAGE=繁體中文\nLANGUAGE=second\n"},
-        {"commented-out key is not the key", "[POS]\n;LANGUAGE=old\nLANGUAGE=English\n", "[POS]\n;LANGUAGE=old\nLANGUAGE=繁體中文\n"},
+        {"commented-out key is not the key", "[POS]\n;LANGUAGE=old\nLANGUAGE=English\n",
+         "[POS]\n;LANGUAGE=old\nLANGUAGE=繁體中文\n"},
         {"missing key goes after the section's last value, before a comment",
-         "[POS]\r\nLOCAL_PRINT=0\r\n\r\n; fonts\r\n[FONT]\r\n", "[POS]\r\nLOCAL_PRINT=0\r\nLANGUAGE=繁體中文\r\n\r\n; fonts\r\n[FONT]\r\n"},
-        {"missing key in a last line without line end", "[POS]\nLOCAL_PRINT=0", "[POS]\nLOCAL_PRINT=0\nLANGUAGE=繁體中文\n"},
+         "[POS]\r\nLOCAL_PRINT=0\r\n\r\n; fonts\r\n[FONT]\r\n",
+         "[POS]\r\nLOCAL_PRINT=0\r\nLANGUAGE=繁體中文\r\n\r\n; fonts\r\n[FONT]\r\n"},
+        {"missing key in a last line without line end", "[POS]\nLOCAL_PRINT=0",
+         "[POS]\nLOCAL_PRINT=0\nLANGUAGE=繁體中文\n"},
         {"missing section is appended", "[FONT]\r\nx=1", "[FONT]\r\nx=1\r\n[POS]\r\nLANGUAGE=繁體中文\r\n"},
         {"empty file", "", "[POS]\nLANGUAGE=繁體中文\n"},
         {"byte-order mark kept", "\xEF\xBB\xBF[POS]\nLANGUAGE=English\n", "\xEF\xBB\xBF[POS]\nLANGUAGE=繁體中文\n"},
-        {"key of another section untouched", "[FONT]\nLANGUAGE=x\n[POS]\nLANGUAGE=y\n", "[FONT]\nLANGUAGE=x\n[POS]\nLANGUAGE=繁體中文\n"},
+        {"key of another section untouched", "[FONT]\nLANGUAGE=x\n[POS]\nLANGUAGE=y\n",
+         "[FONT]\nLANGUAGE=x\n[POS]\nLANGUAGE=繁體中文\n"},
     };
     for (const Case& c : cases) {
-        const QByteArray after = WithIniValue(c.before, QStringLiteral("POS"), QStringLiteral("LANGUAGE"), QStringLiteral("繁體中文"));
+        const QByteArray after =
+            WithIniValue(c.before, QStringLiteral("POS"), QStringLiteral("LANGUAGE"), QStringLiteral("繁體中文"));
         EXPECT_EQ(after, c.after) << c.name;
     }
 }
@@ -47,9 +55,10 @@ TEST(IniValueInPlace, ReadersSeeTheNewValue)
     WorkingFolder folder;
     const QByteArray before = "[POS]\r\nLOCAL_PRINT=1\r\n[FONT]\r\n[POS]\r\nlanguage=English\r\nLANGUAGE=second\r\n";
     folder.write(QStringLiteral("config.ini"), before);
-    ASSERT_TRUE(SetIniValueInPlace(folder.file(QStringLiteral("config.ini")), QStringLiteral("POS"), QStringLiteral("LANGUAGE"),
-                                   QStringLiteral("简体中文")));
-    EXPECT_EQ(IniProfile(folder.file(QStringLiteral("config.ini"))).readString(QStringLiteral("POS"), QStringLiteral("LANGUAGE")),
+    ASSERT_TRUE(SetIniValueInPlace(folder.file(QStringLiteral("config.ini")), QStringLiteral("POS"),
+                                   QStringLiteral("LANGUAGE"), QStringLiteral("简体中文")));
+    EXPECT_EQ(IniProfile(folder.file(QStringLiteral("config.ini")))
+                  .readString(QStringLiteral("POS"), QStringLiteral("LANGUAGE")),
               QStringLiteral("简体中文"));
     EXPECT_EQ(ReadConfigLocalPrint(), 1);
 }
@@ -59,7 +68,8 @@ TEST(IniValueInPlace, DialogSaveKeepsEveryOtherByteOfConfigIni)
 {
     WorkingFolder folder;
     const QByteArray head = "; POS installation\r\n[POS]\r\nLOCAL_PRINT=0\r\nLanguage=";
-    const QByteArray tail = "\r\nstray text\r\n\r\n[FONT]\r\ndish_button_textsize=24 \r\n[pos]\r\nLANGUAGE=shadowed\r\n; last words";
+    const QByteArray tail =
+        "\r\nstray text\r\n\r\n[FONT]\r\ndish_button_textsize=24 \r\n[pos]\r\nLANGUAGE=shadowed\r\n; last words";
     folder.write(QStringLiteral("config.ini"), head + "English" + tail);
     SettingsDialogValues v;
     v.Language = 2;
@@ -71,7 +81,9 @@ TEST(IniValueInPlace, UnwritablePlacesFail)
 {
     WorkingFolder folder;
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("dir.ini")));
-    EXPECT_FALSE(SetIniValueInPlace(folder.file(QStringLiteral("dir.ini")), QStringLiteral("POS"), QStringLiteral("K"), QStringLiteral("v")));
-    EXPECT_FALSE(SetIniValueInPlace(folder.file(QStringLiteral("missing/x.ini")), QStringLiteral("POS"), QStringLiteral("K"), QStringLiteral("v")));
+    EXPECT_FALSE(SetIniValueInPlace(folder.file(QStringLiteral("dir.ini")), QStringLiteral("POS"), QStringLiteral("K"),
+                                    QStringLiteral("v")));
+    EXPECT_FALSE(SetIniValueInPlace(folder.file(QStringLiteral("missing/x.ini")), QStringLiteral("POS"),
+                                    QStringLiteral("K"), QStringLiteral("v")));
 }
 }  // namespace

@@ -21,7 +21,10 @@ TEST(ClassListRule, AllRowFollowsTheStations)
         {"checking all checks every station", {true, false, false, true}, 0, {true, true, true, true}},
         {"unchecking all leaves the stations", {false, true, true, true}, 0, {false, true, true, true}},
         {"unchecking a station unchecks all", {true, true, false, true}, 2, {false, true, false, true}},
-        {"checking a station while another is off keeps all off", {true, true, false, false}, 1, {false, true, false, false}},
+        {"checking a station while another is off keeps all off",
+         {true, true, false, false},
+         1,
+         {false, true, false, false}},
         {"checking the last station does not check all", {false, true, true, true}, 3, {false, true, true, true}},
         {"all alone", {true}, 0, {true}},
         {"a row beyond the list changes nothing", {true, false}, 5, {true, false}},
@@ -70,7 +73,8 @@ TEST(SettingFields, ValidationMessageNamesTheFieldAndItsRange)
     const QString message = FieldValidationMessage(QStringLiteral("超时时间(分钟:)"), FieldCheck::OutOfRange, 0, 99999);
     EXPECT_TRUE(message.startsWith(QStringLiteral("超时时间(分钟:)\n")));
     EXPECT_TRUE(message.contains(QStringLiteral("between 0 and 99999")));
-    EXPECT_TRUE(FieldValidationMessage(QStringLiteral("x"), FieldCheck::NotAnInteger, 1, 9).contains(QStringLiteral("whole number")));
+    EXPECT_TRUE(FieldValidationMessage(QStringLiteral("x"), FieldCheck::NotAnInteger, 1, 9)
+                    .contains(QStringLiteral("whole number")));
 }
 
 TEST(SettingFields, EditsShowTheStoredIntegerOrTheDefault)
@@ -102,11 +106,11 @@ TEST(SettingsLanguage, TheStationKeepsTheLanguageItShows)
 {
     struct Case {
         const char* value;
-        int shown;         // the radio button the dialog checks
+        int shown;  // the radio button the dialog checks
         const char* name;  // what a rewrite puts into config.ini ("" : nothing)
     };
-    const Case cases[] = {{"0", 0, "English"}, {"1", 1, "简体中文"}, {"2", 2, "繁體中文"}, {"", 1, "简体中文"},
-                          {" ", 1, "简体中文"}, {"3", 1, ""},        {"-1", 1, ""},       {"abc", 0, "English"}};
+    const Case cases[] = {{"0", 0, "English"},  {"1", 1, "简体中文"}, {"2", 2, "繁體中文"}, {"", 1, "简体中文"},
+                          {" ", 1, "简体中文"}, {"3", 1, ""},         {"-1", 1, ""},        {"abc", 0, "English"}};
     for (const Case& c : cases) {
         const QString value = QString::fromUtf8(c.value);
         EXPECT_EQ(ShownLanguageIndex(value), c.shown) << c.value;

@@ -10,8 +10,7 @@
 
 namespace {
 // The bytes of a literal that holds NULs, without the terminating one.
-template <size_t N>
-QByteArray literalBytes(const char (&text)[N])
+template <size_t N> QByteArray literalBytes(const char (&text)[N])
 {
     return QByteArray(text, static_cast<qsizetype>(N - 1));
 }
@@ -296,7 +295,8 @@ TEST_F(SettingsStoreTest, FailedWritesReportFailure)
     // config.ini is still written: a failing file does not stop the other.
     EXPECT_TRUE(m_folder.read(QStringLiteral("config.ini")).contains("LANGUAGE=English"));
     EXPECT_FALSE(WriteSetingIniInfo(SetingIniInfo{}));
-    EXPECT_TRUE(QString::fromUtf8(m_folder.read(QStringLiteral("config.ini"))).contains(QStringLiteral("LANGUAGE=简体中文")));
+    EXPECT_TRUE(
+        QString::fromUtf8(m_folder.read(QStringLiteral("config.ini"))).contains(QStringLiteral("LANGUAGE=简体中文")));
     EXPECT_FALSE(WriteClassListChecked({1}));
     EXPECT_FALSE(WritePrinterListChecked({1}));
 }
@@ -370,9 +370,8 @@ TEST_F(SettingsStoreTest, FastRefreshOnlyWithOne)
         bool on;
     };
     const Case cases[] = {
-        {"[POS]\nLOCAL_PRINT=0\n", false},  {"[POS]\nFAST_REFRESH=0\n", false},
-        {"[POS]\nFAST_REFRESH=1\n", true},  {"[pos]\nfast_refresh=1\n", true},
-        {"[POS]\nFAST_REFRESH=yes\n", false}, {"[POS]\nFAST_REFRESH=2\n", false},
+        {"[POS]\nLOCAL_PRINT=0\n", false},   {"[POS]\nFAST_REFRESH=0\n", false},   {"[POS]\nFAST_REFRESH=1\n", true},
+        {"[pos]\nfast_refresh=1\n", true},   {"[POS]\nFAST_REFRESH=yes\n", false}, {"[POS]\nFAST_REFRESH=2\n", false},
         {"[FONT]\nFAST_REFRESH=1\n", false},
     };
     for (const Case& c : cases) {
@@ -508,7 +507,8 @@ TEST_F(SettingsStoreTest, SaveWithoutFilledListsKeepsTheStoredChoices)
         EXPECT_EQ(r.TimeOut, QStringLiteral("30")) << c.name;  // the rest is the dialog's
     }
     // Kept as they stood, also values the loader would read differently, and no list at all.
-    writeSeting("ClassListChecked=0-x-" + QByteArray(600, '7') + "\nPrintListCount=3\nPrinterListChecked0=a\nPrinterListChecked2=9\n");
+    writeSeting("ClassListChecked=0-x-" + QByteArray(600, '7') +
+                "\nPrintListCount=3\nPrinterListChecked0=a\nPrinterListChecked2=9\n");
     SettingsDialogValues keep;
     keep.keepStoredPrinters = keep.keepStoredClasses = true;
     ASSERT_TRUE(SaveSettingsFromDialog(keep));

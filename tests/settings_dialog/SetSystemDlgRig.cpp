@@ -16,9 +16,11 @@ SetSystemDlgRig::SetSystemDlgRig()
     TestPosDb& db = TestPosDb::instance();
     db.reset();
     db.exec(QStringLiteral("INSERT INTO print_class VALUES (3, '热菜'), (5, '凉菜'), (7, 'Bar')"));
-    db.exec(QStringLiteral("INSERT INTO print_devices (print_device_id, print_device_name) VALUES (12, '出品打印机'), (4, 'Pass printer')"));
+    db.exec(QStringLiteral("INSERT INTO print_devices (print_device_id, print_device_name) VALUES (12, '出品打印机'), "
+                           "(4, 'Pass printer')"));
     folder.write(QStringLiteral("program/DishAttributeEntry.ini"),
-                 "[AttributeEntry]\nnum=3\nAttribute0=菜品名称\nSqlField0=item_name1\nAttribute1=菜品简称\nSqlField1=item_name2\n"
+                 "[AttributeEntry]\nnum=3\nAttribute0=菜品名称\nSqlField0=item_name1\nAttribute1=菜品简称\nSqlField1="
+                 "item_name2\n"
                  "Attribute2=数量\nSqlField2=quantity\n");
     qv::platform::setProgramFolderOverride(folder.file(QStringLiteral("program")));
     folder.write(QStringLiteral("config.ini"), "[POS]\r\nLOCAL_PRINT=0\r\nLANGUAGE=简体中文\r\n");

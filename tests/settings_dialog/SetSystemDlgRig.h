@@ -28,8 +28,7 @@ public:
     // Builds the dialog and runs its opening (what DoModal does before the modal loop).
     CSetSystemDlg& open(bool firstRun = false);
     CSetSystemDlg& dialog() { return *m_dialog; }
-    template <class W>
-    W* control(int id) const { return m_dialog->findChild<W*>(QString::number(id)); }
+    template <class W> W* control(int id) const { return m_dialog->findChild<W*>(QString::number(id)); }
     QLineEdit* edit(int id) const;
     void setEdit(int id, const QString& text) const;
     void clickOk() const;
@@ -44,7 +43,7 @@ public:
     std::atomic<bool> databaseAvailable{true};
     std::atomic<bool> toolRunning{false};
     std::atomic<int> toolStarts{0};
-    QStringList messages;       // the program's message box
+    QStringList messages;  // the program's message box
     QStringList plainMessages;  // the plain system box
     int messageBoxAnswer = 1;
 

@@ -24,9 +24,10 @@ namespace {
 using D = CSetSystemDlg;
 using Checks = std::vector<bool>;
 
-const QByteArray kStored = "Language=1\nTimeOut=25\nRefreshTime=15\nPrintCount=2\nServingPrint=1\nDetailTime=48\nFullScreen=1\n"
-                           "CXSCREEN=1920\nCYSCREEN=1080\nDishListCount=2\nDishListChecked0=0\nDishListChecked1=2\n"
-                           "ClassListChecked=5\nClassListCount=1\nPrintListCount=1\nPrinterListChecked0=4\n";
+const QByteArray kStored =
+    "Language=1\nTimeOut=25\nRefreshTime=15\nPrintCount=2\nServingPrint=1\nDetailTime=48\nFullScreen=1\n"
+    "CXSCREEN=1920\nCYSCREEN=1080\nDishListCount=2\nDishListChecked0=0\nDishListChecked1=2\n"
+    "ClassListChecked=5\nClassListCount=1\nPrintListCount=1\nPrinterListChecked0=4\n";
 
 TEST(SetSystemDlg, OpeningFillsEveryControlFromTheFilesAndTheDatabase)
 {
@@ -47,13 +48,16 @@ TEST(SetSystemDlg, OpeningFillsEveryControlFromTheFilesAndTheDatabase)
     EXPECT_TRUE(rig.control<QRadioButton>(D::IDC_RADIO_SIMPLIFIED)->isChecked());
 
     // Printers and stations in query order (by id), the station ids in the hidden column.
-    EXPECT_EQ(rig.texts(dlg.printerList()), (QStringList{QStringLiteral("Pass printer"), QStringLiteral("出品打印机")}));
+    EXPECT_EQ(rig.texts(dlg.printerList()),
+              (QStringList{QStringLiteral("Pass printer"), QStringLiteral("出品打印机")}));
     EXPECT_EQ(rig.checks(dlg.printerList()), (Checks{true, false}));
-    EXPECT_EQ(rig.texts(dlg.classList()), (QStringList{QStringLiteral("所有"), QStringLiteral("热菜"), QStringLiteral("凉菜"), QStringLiteral("Bar")}));
+    EXPECT_EQ(rig.texts(dlg.classList()), (QStringList{QStringLiteral("所有"), QStringLiteral("热菜"),
+                                                       QStringLiteral("凉菜"), QStringLiteral("Bar")}));
     EXPECT_EQ(rig.texts(dlg.classList(), 1), (QStringList{"0", "3", "5", "7"}));
     EXPECT_TRUE(dlg.classList()->isColumnHidden(1));
     EXPECT_EQ(rig.checks(dlg.classList()), (Checks{false, false, true, false}));
-    EXPECT_EQ(rig.texts(dlg.dishList()), (QStringList{QStringLiteral("菜品名称"), QStringLiteral("菜品简称"), QStringLiteral("数量")}));
+    EXPECT_EQ(rig.texts(dlg.dishList()),
+              (QStringList{QStringLiteral("菜品名称"), QStringLiteral("菜品简称"), QStringLiteral("数量")}));
     EXPECT_EQ(rig.checks(dlg.dishList()), (Checks{true, false, true}));
     EXPECT_EQ(dlg.printerList()->GetColumnTitle(0), GetText(185));
     EXPECT_EQ(dlg.classList()->GetColumnTitle(0), GetText(210));
@@ -82,7 +86,8 @@ TEST(SetSystemDlg, OpeningWithoutSettingsShowsTheDialogsDefaults)
         EXPECT_EQ(rig.edit(D::IDC_EDIT_TIMEOUT)->text(), QStringLiteral("0")) << c.name;
         EXPECT_EQ(rig.edit(D::IDC_EDIT_REFRESH)->text(), QStringLiteral("10")) << c.name;
         EXPECT_EQ(rig.edit(D::IDC_EDIT_DETAIL)->text(), QStringLiteral("24")) << c.name;
-        EXPECT_EQ(rig.control<QComboBox>(D::IDC_COMBO_RESOLUTION)->currentText(), QString::fromLatin1(c.resolution)) << c.name;
+        EXPECT_EQ(rig.control<QComboBox>(D::IDC_COMBO_RESOLUTION)->currentText(), QString::fromLatin1(c.resolution))
+            << c.name;
         EXPECT_TRUE(rig.control<QRadioButton>(c.language)->isChecked()) << c.name;
     }
 }
@@ -119,7 +124,8 @@ TEST(SetSystemDlg, SavedFileReadsBackAsTheControlsShowedIt)
     EXPECT_EQ(r.ClassListChecked, std::deque<int>{5});
     EXPECT_EQ(r.d_DishAttributeList, (std::deque<int>{0, 1, 2}));
     EXPECT_FALSE(rig.settingsFile().contains("HandAdded"));
-    EXPECT_TRUE(QString::fromUtf8(rig.folder.read(QStringLiteral("config.ini"))).contains(QStringLiteral("LANGUAGE=繁體中文\r\n")));
+    EXPECT_TRUE(QString::fromUtf8(rig.folder.read(QStringLiteral("config.ini")))
+                    .contains(QStringLiteral("LANGUAGE=繁體中文\r\n")));
 }
 
 TEST(SetSystemDlg, AllStationsRowFollowsTheStations)
@@ -289,7 +295,7 @@ TEST(SetSystemDlg, ToolAlreadyRunningShows203AndLeavesTheListsEmpty)
     EXPECT_EQ(dlg.printerList()->GetItemCount(), 0);
     EXPECT_EQ(dlg.classList()->GetItemCount(), 0);
     rig.toolRunning = false;
-    QTest::qWait(50);  // nothing is waiting that could fill them
+    QApplication::processEvents();
     EXPECT_EQ(dlg.printerList()->GetItemCount(), 0);
     // A save now keeps the stored choices; the next opening fills the lists again.
     rig.clickOk();
@@ -310,7 +316,8 @@ TEST(SetSystemDlg, AfterTheToolEveryRowIsCheckedAndNothingWrittenUntilOk)
     EXPECT_EQ(rig.toolStarts.load(), 1);
     EXPECT_TRUE(dlg.isWaitingForHostwick());
     // The station's database changed meanwhile; the tool then ends.
-    TestPosDb::instance().exec(QStringLiteral("INSERT INTO print_devices (print_device_id, print_device_name) VALUES (20, 'New printer')"));
+    TestPosDb::instance().exec(
+        QStringLiteral("INSERT INTO print_devices (print_device_id, print_device_name) VALUES (20, 'New printer')"));
     rig.toolRunning = false;
     ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.printerList()->GetItemCount() == 3; }, 30000));
     EXPECT_EQ(rig.checks(dlg.printerList()), (Checks{true, true, true}));
@@ -377,8 +384,9 @@ TEST(SetSystemDlg, ReadableAtBothLayoutsInEveryLanguage)
         SetSystemDlgRig rig;
         if (*language) {
             ASSERT_TRUE(QDir(rig.folder.path()).mkpath(QStringLiteral("Languages")));
-            ASSERT_TRUE(QFile::copy(station + QStringLiteral("/Languages/") + QString::fromUtf8(language) + QStringLiteral(".lng"),
-                                    rig.folder.file(QStringLiteral("Languages/") + QString::fromUtf8(language) + QStringLiteral(".lng"))));
+            ASSERT_TRUE(QFile::copy(
+                station + QStringLiteral("/Languages/") + QString::fromUtf8(language) + QStringLiteral(".lng"),
+                rig.folder.file(QStringLiteral("Languages/") + QString::fromUtf8(language) + QStringLiteral(".lng"))));
             LanguageTable() = CLanguageTable();
             LanguageTable().LoadLanguage(QString::fromUtf8(language));
             ASSERT_FALSE(LanguageTable().IsBuiltIn()) << language;

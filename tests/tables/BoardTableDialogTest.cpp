@@ -40,9 +40,9 @@ TEST(BoardTableDialog, F4OpensTheDialogAndEscBringsTheBoardBackWithItsSelection)
     posdata::printClasses();
     posdata::dishesWithOneLineEach(3);
     TestPosDb::instance().exec(QStringLiteral("INSERT INTO rvc_center VALUES (1, 'Hall', '', 0, 0)"));
-    TestPosDb::instance().exec(QStringLiteral(
-        "INSERT INTO `tables` VALUES (101, 'T1', 4, 3, '', 1, 1, '', 0, 0, 0), (102, 'T2', 4, 3, '', 1, 1, '', 0, 0, 0),"
-        "(103, 'T3', 4, 3, '', 1, 1, '', 0, 0, 0)"));
+    TestPosDb::instance().exec(QStringLiteral("INSERT INTO `tables` VALUES (101, 'T1', 4, 3, '', 1, 1, '', 0, 0, 0), "
+                                              "(102, 'T2', 4, 3, '', 1, 1, '', 0, 0, 0),"
+                                              "(103, 'T3', 4, 3, '', 1, 1, '', 0, 0, 0)"));
 
     BoardRig rig;
     rig.skinSource = stationFolder();
@@ -59,7 +59,8 @@ TEST(BoardTableDialog, F4OpensTheDialogAndEscBringsTheBoardBackWithItsSelection)
         // Answered once the dialog's modal loop runs: look at it, choose a table, Esc twice.
         QTimer::singleShot(0, [&] {
             auto* dlg = dynamic_cast<CTableDlg*>(QApplication::activeModalWidget());
-            if (!dlg) return;
+            if (!dlg)
+                return;
             seen.opened = true;
             seen.geometry = dlg->geometry();
             seen.boardCovered = dlg->frameGeometry().contains(boardPtr->frameGeometry());
@@ -79,7 +80,8 @@ TEST(BoardTableDialog, F4OpensTheDialogAndEscBringsTheBoardBackWithItsSelection)
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [] {
-            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
         });
         watchdog.start(20000);
         qv::tables::ShowTableDialog(*boardPtr, qv::tables::PrintChannelReprints());
@@ -110,7 +112,7 @@ TEST(BoardTableDialog, F4OpensTheDialogAndEscBringsTheBoardBackWithItsSelection)
     EXPECT_TRUE(seen.backToPicker);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(board.findChild<CTableDlg*>(), nullptr);  // a new dialog for every opening
-    QApplication::processEvents();                      // the board's quick refresh after the dialog
+    QApplication::processEvents();  // the board's quick refresh after the dialog
     EXPECT_EQ(board.m_strLastDishID, dish);
     EXPECT_EQ(board.currentViewSlot(), slot);
     ASSERT_EQ(board.m_d_TableButton.size(), 1u);

@@ -112,7 +112,7 @@ TEST(PickerTables, TextLinesOfFreeAndOccupiedTables)
     } cases[] = {
         {"1", false, {"A17", "6人桌"}, 36},
         {"2", true, {"A17", "6人桌"}, 26},  // status 2 with an order still shows seats
-        {"3", false, {"A17", "6人桌"}, 26}, // occupied but no order in the window
+        {"3", false, {"A17", "6人桌"}, 26},  // occupied but no order in the window
         {"3", true, {"A17", "128.50$", " 18:42", "4/6"}, 26},
         {"9", true, {"A17", "128.50$", " 18:42", "4/6"}, 26},
     };

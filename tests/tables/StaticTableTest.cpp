@@ -31,7 +31,8 @@ std::vector<int> ids(const std::vector<CRoundButton2*>& buttons, bool visibleOnl
 {
     std::vector<int> out;
     for (const CRoundButton2* b : buttons)
-        if (!visibleOnly || !b->isHidden()) out.push_back(b->objectName().toInt());
+        if (!visibleOnly || !b->isHidden())
+            out.push_back(b->objectName().toInt());
     return out;
 }
 }  // namespace
@@ -169,6 +170,24 @@ TEST_F(PickerTest, TablePicturesAndLinesByStatusAndOrder)
     EXPECT_EQ(panel.tableButtons()[1]->textLines().size(), 4u);
     ASSERT_NE(panel.tableButtons()[1]->normalImage(), nullptr);
     EXPECT_FALSE(panel.tableButtons()[1]->normalImage()->isNull());
+}
+
+TEST_F(PickerTest, LongAmountShrinksToItsRoomAndShortLinesKeepTheirSize)
+{
+    db().exec(QStringLiteral("INSERT INTO rvc_center VALUES (1, 'Hall', '', 0, 0)"));
+    db().exec(QStringLiteral("INSERT INTO `tables` VALUES (1, 'A1', 12, 3, '', 1, 1, '', 0, 0, 0)"));
+    db().exec(QStringLiteral("INSERT INTO order_head VALUES (501, 1, 'A1', 1, NOW() - INTERVAL 5 MINUTE, 123456.78, "
+                             "10, 'Ana', 1, '', NULL)"));
+    CStaticTable& panel = open();
+    ASSERT_EQ(panel.tableButtons().size(), 1u);
+    const ButtonTextLines& shown = panel.tableButtons()[0]->textLines();
+    const ButtonTextLines& record = panel.floors().front().tables.front().lines;
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[1].text, QStringLiteral("123456.78$"));
+    EXPECT_LT(shown[1].fontSize, record[1].fontSize);  // would run past the button's text edge
+    EXPECT_EQ(shown[0].fontSize, record[0].fontSize);  // the name fits
+    EXPECT_EQ(shown[0].left, record[0].left);
+    EXPECT_EQ(shown[1].top, record[1].top);
 }
 
 TEST_F(PickerTest, SearchShowsMatchesOnlyAndBackToFloorZero)

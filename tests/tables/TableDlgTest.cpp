@@ -29,7 +29,8 @@ void selectRows(CListCtrlCl* list, const std::vector<int>& rows)
 std::vector<qint64> rowIds(const CListCtrlCl* list)
 {
     std::vector<qint64> out;
-    for (int row = 0; row < list->GetItemCount(); ++row) out.push_back(list->GetItemData(row));
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        out.push_back(list->GetItemData(row));
     return out;
 }
 
@@ -56,13 +57,14 @@ protected:
             "(103, '103', '拍黄瓜', 'Smashed Cucumber', 18, 5, 0), (105, '105', '凉皮', 'Cold Noodles', 20, 5, 0),"
             "(901, '901', '加辣', 'Extra chili', 0, 0, 1)"));
         // Table A01: an older order in the history, the newest one open now.
-        db().exec(QStringLiteral(
-            "INSERT INTO history_order_head VALUES (400, 1, 'A01', 1, NOW() - INTERVAL 3 HOUR, 50, 2, 'Bo', 9, '', NULL)"));
-        db().exec(QStringLiteral(
-            "INSERT INTO order_head VALUES (501, 1, 'A01', 1, NOW() - INTERVAL 30 MINUTE, 120, 4, 'Ana', 11, 'Window', NULL)"));
+        db().exec(QStringLiteral("INSERT INTO history_order_head VALUES (400, 1, 'A01', 1, NOW() - INTERVAL 3 HOUR, "
+                                 "50, 2, 'Bo', 9, '', NULL)"));
+        db().exec(QStringLiteral("INSERT INTO order_head VALUES (501, 1, 'A01', 1, NOW() - INTERVAL 30 MINUTE, 120, 4, "
+                                 "'Ana', 11, 'Window', NULL)"));
         db().exec(QStringLiteral(
             "INSERT INTO order_detail (order_detail_id, order_head_id, ready_qty, end_time, menu_item_id, order_time, "
-            "description, quantity, menu_item_name, unit, condiment_belong_item, is_send, product_price, is_return_item) "
+            "description, quantity, menu_item_name, unit, condiment_belong_item, is_send, product_price, "
+            "is_return_item) "
             "VALUES (55, 501, 1, NULL, 101, NOW() - INTERVAL 25 MINUTE, '快', 3, '宫保鸡丁', '份', 0, 1, 48, 0),"
             "(56, 501, 0, NULL, 901, NOW() - INTERVAL 25 MINUTE, '', 1, '加辣', '', 55, 1, 0, 0),"
             "(57, 501, 2, NOW(), 102, NOW() - INTERVAL 25 MINUTE, '', 2, '麻婆豆腐', '份', 0, 1, 32, 0),"
@@ -167,7 +169,7 @@ TEST_F(TableDlgTest, UndoOfTwoRowsResetsThemAndMovesThemToTheUnservedList)
     CTableDlg& dlg = open();
     choose(dlg, 1);
     selectRows(dlg.servedList(), {0, 1});  // 57 and 58
-    selectRows(dlg.unservedList(), {0});   // never undone
+    selectRows(dlg.unservedList(), {0});  // never undone
     QTest::mouseClick(dlg.button(CTableDlg::IDC_BUTTON_UNDO), Qt::LeftButton);
     for (int id : {57, 58}) {
         EXPECT_EQ(qv::ToDouble(cell("ready_qty", id)), 0.0);
@@ -255,7 +257,8 @@ TEST_F(TableDlgTest, ReprintReportsMissingPrintersAndCopies)
         QStringList messages;
     } cases[] = {
         {{}, 2, {QStringLiteral("未选中打印机，请检查\"系统设置界面\"->\"选择打印机\"!")}},
-        {{printer("P1"), printer("P2")}, 0,
+        {{printer("P1"), printer("P2")},
+         0,
          {QStringLiteral("打印次数是零，请检查\"系统设置界面\"->\"打印次数\"!"),
           QStringLiteral("打印次数是零，请检查\"系统设置界面\"->\"打印次数\"!")}},
     };
@@ -315,9 +318,19 @@ TEST_F(TableDlgTest, LayoutAtBothScreens)
         int w, h;
         QRect picker, served, unserved, search, back;
     } cases[] = {
-        {1920, 1080, {100, 200, 1720, 780}, {100, 200, 858, 780}, {962, 200, 858, 780}, {460, 100, 146, 46},
+        {1920,
+         1080,
+         {100, 200, 1720, 780},
+         {100, 200, 858, 780},
+         {962, 200, 858, 780},
+         {460, 100, 146, 46},
          {1084, 100, 292, 46}},
-        {1366, 768, {71, 142, 1224, 555}, {100, 142, 581, 525}, {685, 142, 581, 525}, {355, 71, 103, 32},
+        {1366,
+         768,
+         {71, 142, 1224, 555},
+         {100, 142, 581, 525},
+         {685, 142, 581, 525},
+         {355, 71, 103, 32},
          {807, 71, 206, 32}},
     };
     for (const Case& c : cases) {
@@ -375,8 +388,8 @@ TEST_F(TableDlgTest, ReprintThroughThePrintChannelWritesOneFilePerTicket)
         QFile file(QDir(folder.path()).filePath(files[i]));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
-                                                (bytes.size() - 2) / 2);
+        const QString text =
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
         EXPECT_TRUE(text.contains(QString::fromLatin1(printers[i])));
         EXPECT_TRUE(text.contains(i % 2 == 0 ? QStringLiteral("已上菜单") : QStringLiteral("未上菜单")));
         EXPECT_TRUE(text.contains(QStringLiteral("A01")));

@@ -26,10 +26,10 @@ OrderDetailInfo line(const char* id, const char* item, const char* quantity, con
 TEST(TableServingRows, ServedAndUnservedQuantities)
 {
     OrderDetailList lines = {
-        line("1", "101", "3", "1", ""),                        // 3 ordered, 1 served: 2.00 to serve
+        line("1", "101", "3", "1", ""),  // 3 ordered, 1 served: 2.00 to serve
         line("2", "102", "2", "2.000000", "2024-05-15 18:00:00"),  // served: its ready_qty
-        line("3", "103", "1", "", "2024-05-15 18:00:00"),      // served, empty ready_qty: "0"
-        line("4", "-3", "0", "", ""),                          // added-dish marker: never listed
+        line("3", "103", "1", "", "2024-05-15 18:00:00"),  // served, empty ready_qty: "0"
+        line("4", "-3", "0", "", ""),  // added-dish marker: never listed
         line("5", "104", "1.5", "", ""),
     };
     const std::vector<ServingRow> rows = ServingRows(lines);
@@ -126,13 +126,15 @@ TEST(TableServingReprint, TwoPrintersTwoCopiesGiveEightTicketsInOrder)
     std::vector<std::tuple<int, int, ReprintStep::Kind>> documents;
     int pauses = 0;
     for (const ReprintStep& s : plan) {
-        if (s.kind == ReprintStep::Pause) ++pauses;
-        else documents.emplace_back(s.printer, s.copy, s.kind);
+        if (s.kind == ReprintStep::Pause)
+            ++pauses;
+        else
+            documents.emplace_back(s.printer, s.copy, s.kind);
     }
     const std::vector<std::tuple<int, int, ReprintStep::Kind>> expected = {
-        {0, 0, ReprintStep::Served}, {0, 0, ReprintStep::Unserved}, {0, 1, ReprintStep::Served},
-        {0, 1, ReprintStep::Unserved}, {1, 0, ReprintStep::Served}, {1, 0, ReprintStep::Unserved},
-        {1, 1, ReprintStep::Served}, {1, 1, ReprintStep::Unserved}};
+        {0, 0, ReprintStep::Served},   {0, 0, ReprintStep::Unserved}, {0, 1, ReprintStep::Served},
+        {0, 1, ReprintStep::Unserved}, {1, 0, ReprintStep::Served},   {1, 0, ReprintStep::Unserved},
+        {1, 1, ReprintStep::Served},   {1, 1, ReprintStep::Unserved}};
     EXPECT_EQ(documents, expected);
     EXPECT_EQ(pauses, 4);
 }
@@ -149,9 +151,11 @@ TEST(TableServingReprint, OnlyTheFinalDocumentIsMarkedLast)
     for (const Case& c : cases) {
         const std::vector<ReprintStep> plan = ReprintPlan(c.printers, c.copies, c.served, c.unserved);
         int marked = 0;
-        for (const ReprintStep& s : plan) marked += s.last ? 1 : 0;
+        for (const ReprintStep& s : plan)
+            marked += s.last ? 1 : 0;
         EXPECT_EQ(marked, 1);
-        const auto last = std::find_if(plan.rbegin(), plan.rend(), [](const ReprintStep& s) { return s.kind != ReprintStep::Pause; });
+        const auto last =
+            std::find_if(plan.rbegin(), plan.rend(), [](const ReprintStep& s) { return s.kind != ReprintStep::Pause; });
         ASSERT_NE(last, plan.rend());
         EXPECT_TRUE(last->last);
         EXPECT_EQ(last->kind, c.lastKind);
@@ -169,5 +173,6 @@ TEST(TableServingReprint, NoCopiesIsReportedOncePerPrinter)
         EXPECT_EQ(plan[1].printer, 1);
     }
     // Nothing selected still pauses per copy but writes nothing.
-    for (const ReprintStep& s : ReprintPlan(1, 2, false, false)) EXPECT_EQ(s.kind, ReprintStep::Pause);
+    for (const ReprintStep& s : ReprintPlan(1, 2, false, false))
+        EXPECT_EQ(s.kind, ReprintStep::Pause);
 }

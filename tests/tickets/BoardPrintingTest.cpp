@@ -3,6 +3,7 @@
 #include "board/QuorvelDlgSession.h"
 #include "tickets/PrintChannel.h"
 
+#include "StatusPeer.h"
 #include "TicketsTestSupport.h"
 #include "tests/serving_window/ServingWindowFixture.h"
 
@@ -16,9 +17,11 @@ namespace ids = board::ids;
 QString readPf(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<unreadable>");
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("<unreadable>");
     const QByteArray b = f.readAll();
-    if (!b.startsWith("\xFF\xFE")) return QStringLiteral("<no byte-order mark>");
+    if (!b.startsWith("\xFF\xFE"))
+        return QStringLiteral("<no byte-order mark>");
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(b.constData() + 2), (b.size() - 2) / 2);
 }
 
@@ -28,15 +31,15 @@ protected:
     {
         ServingWindow::SetUp();
         ASSERT_TRUE(printFolder.isValid());
-        ASSERT_TRUE(TestPosDb::instance().exec(QStringLiteral(
-            "INSERT INTO print_devices VALUES (1, 'Pass', 2, 80, 0, 0, 0, 0, 0, 0, 'PASS-80', 0),"
-            "(2, 'Kitchen', 2, 58, 0, 0, 0, 0, 0, 0, 'KITCHEN-58', 0)")));
+        ASSERT_TRUE(TestPosDb::instance().exec(
+            QStringLiteral("INSERT INTO print_devices VALUES (1, 'Pass', 2, 80, 0, 0, 0, 0, 0, 0, 'PASS-80', 0),"
+                           "(2, 'Kitchen', 2, 58, 0, 0, 0, 0, 0, 0, 'KITCHEN-58', 0)")));
         rig.settings[QStringLiteral("PrinterListChecked0")] = QStringLiteral("1");
         rig.settings[QStringLiteral("PrinterListChecked1")] = QStringLiteral("2");
         rig.settings[QStringLiteral("PrintListCount")] = QStringLiteral("2");
         rig.configureEnvironment = [this](BoardEnvironment& env) {
             wireBoardPrinting(env);  // as the program does
-            PrintChannelOptions o;
+            PrintChannelOptions o = CurrentPrintChannelOptions();  // its message sink kept
             o.serverAddress = QStringLiteral("127.0.0.1");
             o.printFolder = printFolder.path();
             o.localPrint = 1;
@@ -52,13 +55,15 @@ protected:
     {
         std::lock_guard lock(mutex);
         QStringList out;
-        for (const QString& p : paths) out << readPf(p);
+        for (const QString& p : paths)
+            out << readPf(p);
         return out;
     }
     int pfFiles() const { return QDir(printFolder.path()).entryList({QStringLiteral("*.pf")}, QDir::Files).size(); }
     bool waitForFiles(int n)
     {
-        for (int i = 0; i < 3000 && pfFiles() < n; ++i) QTest::qWait(10);
+        for (int i = 0; i < 3000 && pfFiles() < n; ++i)
+            QTest::qWait(10);
         return pfFiles() == n;
     }
     // "printer:print_id,print_id" of each document.
@@ -68,7 +73,8 @@ protected:
         for (const QString& d : documents()) {
             const int p = d.indexOf(QStringLiteral("\"printer\":\"")) + 11;
             QStringList ids;
-            for (int at = d.indexOf(QStringLiteral("\"print_id\":")); at >= 0; at = d.indexOf(QStringLiteral("\"print_id\":"), at + 1))
+            for (int at = d.indexOf(QStringLiteral("\"print_id\":")); at >= 0;
+                 at = d.indexOf(QStringLiteral("\"print_id\":"), at + 1))
                 ids << d.mid(at + 11).section(QLatin1Char(','), 0, 0);
             out << d.mid(p, d.indexOf(QLatin1Char('"'), p) - p) + QLatin1Char(':') + ids.join(QLatin1Char(','));
         }
@@ -156,6 +162,37 @@ TEST_F(BoardPrinting, WithoutServingPrintNoWorkerRuns)
     EXPECT_EQ(readyQty(1001), QStringLiteral("1.000000"));
     rig.close();
     EXPECT_EQ(pfFiles(), 0);
+}
+
+TEST_F(BoardPrinting, PrinterProblemsAreShownByTheWindowThread)
+{
+    // Row mode: the status exchange after the ticket's last printer reaches our peer, and its
+    // reply becomes the program's message box, shown on the window's thread.
+    QByteArray reply;
+    for (QChar c : QStringLiteral("KITCHEN-58,4;"))
+        reply.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    StatusPeer peer(reply);
+    auto wire = rig.configureEnvironment;
+    rig.configureEnvironment = [&, wire](BoardEnvironment& env) {
+        wire(env);
+        PrintChannelOptions o = CurrentPrintChannelOptions();
+        o.serverAddress = QStringLiteral("localhost");
+        o.localPrint = 0;
+        o.statusPort = peer.port();
+        SetPrintChannelOptions(o);
+    };
+    posdata::dish(7, QStringLiteral("宫保鸡丁"), QString());
+    posdata::order(101, QStringLiteral("A1"));
+    posdata::line(1001, 101, 7, 1);
+    openAndRefresh();
+    clickDish(0);
+    clickId(ids::kCompleteTables);
+    const QString expected = QStringLiteral("KITCHEN-58缺纸\n");
+    for (int i = 0; i < 3000 && !rig.messages.contains(expected); ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(rig.messages, QStringList{expected});
+    EXPECT_EQ(peer.connections(), 1);
+    EXPECT_EQ(TestPosDb::instance().scalar(QStringLiteral("SELECT COUNT(*) FROM print_task")), QStringLiteral("2"));
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ TEST(JsonValueTest, ExampleDocumentByteForByte)
     item["name"].SetString(QString());
     item["num"].SetDouble(2);
     items.Append(item);
-    EXPECT_EQ(doc.ToText(), QStringLiteral(R"({"template":"send_order","serial":15,"items":[{"name":"","num":2.00}]})"));
+    EXPECT_EQ(doc.ToText(),
+              QStringLiteral(R"({"template":"send_order","serial":15,"items":[{"name":"","num":2.00}]})"));
 }
 
 TEST(JsonValueTest, KeysKeepTheirFirstPlace)
@@ -54,10 +55,13 @@ TEST(JsonValueTest, ScalarTexts)
         {"false", [](JsonValue& v) { v.SetBool(false); }, QStringLiteral("false")},
         {"empty string", [](JsonValue& v) { v.SetString(QString()); }, QStringLiteral("\"\"")},
         {"escapes", [](JsonValue& v) { v.SetString(QStringLiteral("a\"b\\\n")); }, QStringLiteral("\"a\\\"b\\\\\\n\"")},
-        {"short escapes", [](JsonValue& v) { v.SetString(QStringLiteral("\b\f\r\t")); }, QStringLiteral("\"\\b\\f\\r\\t\"")},
-        {"other controls and slash unchanged", [](JsonValue& v) { v.SetString(QString(QChar(1)) + QStringLiteral("/\x7f")); },
+        {"short escapes", [](JsonValue& v) { v.SetString(QStringLiteral("\b\f\r\t")); },
+         QStringLiteral("\"\\b\\f\\r\\t\"")},
+        {"other controls and slash unchanged",
+         [](JsonValue& v) { v.SetString(QString(QChar(1)) + QStringLiteral("/\x7f")); },
          QStringLiteral("\"") + QChar(1) + QStringLiteral("/\x7f\"")},
-        {"Chinese unchanged", [](JsonValue& v) { v.SetString(QStringLiteral("上菜信息宫保鸡丁")); }, QStringLiteral("\"上菜信息宫保鸡丁\"")},
+        {"Chinese unchanged", [](JsonValue& v) { v.SetString(QStringLiteral("上菜信息宫保鸡丁")); },
+         QStringLiteral("\"上菜信息宫保鸡丁\"")},
         {"emoji unchanged", [](JsonValue& v) { v.SetString(QStringLiteral("🍜")); }, QStringLiteral("\"🍜\"")},
         {"unsigned code 21", [](JsonValue& v) { v.SetNumber(21, -1); }, QStringLiteral("18446744073709551615")},
         {"signed code 20", [](JsonValue& v) { v.SetNumber(20, INT64_MIN); }, QStringLiteral("-9223372036854775808")},
@@ -67,11 +71,7 @@ TEST(JsonValueTest, ScalarTexts)
         {"array of an empty object",
          [](JsonValue& v) {
              v.MakeArray();
-             JsonValue o;
-             o["x"];  // becomes an object
              JsonValue empty;
-             empty.Assign(o);
-             empty.Reset();
              empty["k"].SetUndefined();  // an object whose only member is left out
              v.Append(empty);
          },

@@ -28,7 +28,8 @@ JsonValue document(int serial, const QString& name = QStringLiteral("宫保鸡�
 QByteArray utf16leWithBom(const QString& text)
 {
     QByteArray bytes("\xFF\xFE", 2);
-    for (QChar c : text) bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    for (QChar c : text)
+        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
     return bytes;
 }
 
@@ -186,8 +187,10 @@ TEST(PrintModeTest, OwnAddressAsServerGivesFileMode)
 {
     QString own;
     for (const QString& a : qv::tickets::ThisComputerAddresses())
-        if (!a.startsWith(QLatin1String("127."))) own = a;
-    if (own.isEmpty()) GTEST_SKIP() << "this computer has no IPv4 address beside loopback";
+        if (!a.startsWith(QLatin1String("127.")))
+            own = a;
+    if (own.isEmpty())
+        GTEST_SKIP() << "this computer has no IPv4 address beside loopback";
     QTemporaryDir dir;
     initWithDataSourceServer(dir, "[brisko_pos]\nDriver=x\nSERVER=" + own.toLatin1() + "\n");
     EXPECT_EQ(qv::tickets::PrintChannel().serverAddress, own);
@@ -212,10 +215,12 @@ TEST(PrintModeTest, MissingDataSourceGivesRowMode)
 
 TEST(PrintModeTest, AddressComparisonIsExact)
 {
-    for (const QString& a : qv::tickets::ThisComputerAddresses()) EXPECT_TRUE(qv::tickets::IsThisComputer(a)) << a.toStdString();
+    for (const QString& a : qv::tickets::ThisComputerAddresses())
+        EXPECT_TRUE(qv::tickets::IsThisComputer(a)) << a.toStdString();
     const QStringList others = {QStringLiteral("localhost"), QStringLiteral("127.0.0.01"), QStringLiteral(" 127.0.0.1"),
                                 QStringLiteral("192.0.2.77"), QString()};
-    for (const QString& a : others) EXPECT_FALSE(qv::tickets::IsThisComputer(a)) << a.toStdString();
+    for (const QString& a : others)
+        EXPECT_FALSE(qv::tickets::IsThisComputer(a)) << a.toStdString();
 }
 
 TEST(PrintFolderTest, PrintDirOfThePosInstallationIsCreated)

@@ -19,7 +19,8 @@ namespace {
 QByteArray utf16le(const QString& text)
 {
     QByteArray bytes;
-    for (QChar c : text) bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    for (QChar c : text)
+        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
     return bytes;
 }
 
@@ -28,11 +29,10 @@ protected:
     void SetUp() override
     {
         db.reset();
-        ASSERT_TRUE(db.exec(QStringLiteral(
-            "INSERT INTO print_devices VALUES "
-            "(1, 'Pass', 2, 80, 0, 0, 0, 0, 0, 0, 'PASS-80', 0),"
-            "(2, 'Kitchen', 0, 58, 3, 9600, 1, 8, 1, 2, '', 0),"
-            "(3, 'Bar', 1, 76, 1, 0, 0, 0, 0, 0, '', 5)")));
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO print_devices VALUES "
+                                           "(1, 'Pass', 2, 80, 0, 0, 0, 0, 0, 0, 'PASS-80', 0),"
+                                           "(2, 'Kitchen', 0, 58, 3, 9600, 1, 8, 1, 2, '', 0),"
+                                           "(3, 'Bar', 1, 76, 1, 0, 0, 0, 0, 0, '', 5)")));
         // "localhost" is not the text 127.0.0.1 and no address of this computer: row mode,
         // and the status exchange still reaches the loopback peer.
         options.serverAddress = QStringLiteral("localhost");
@@ -61,7 +61,8 @@ protected:
     QStringList rows() const
     {
         QStringList data;
-        for (const QStringList& row : db.query(QStringLiteral("SELECT data FROM print_task ORDER BY id"))) data << row[0];
+        for (const QStringList& row : db.query(QStringLiteral("SELECT data FROM print_task ORDER BY id")))
+            data << row[0];
         return data;
     }
 
@@ -97,7 +98,8 @@ TEST_F(PrintRowTest, ThreePrintersGiveThreeRowsAndOneStatusExchangeAfterTheLast)
     const ServingTicket t = oneDishTicket();
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_TRUE(SendServingTicket(PrinterList()[i], t, i == 2));
-        if (i < 2) EXPECT_EQ(peer.connections(), 0) << "no exchange before the ticket's last printer";
+        if (i < 2)
+            EXPECT_EQ(peer.connections(), 0) << "no exchange before the ticket's last printer";
     }
     ASSERT_TRUE(waitForMessages(1));
     EXPECT_EQ(messages, QStringList{QStringLiteral("P1上盖打开\nP2缺纸其他错误\n")});
@@ -106,14 +108,18 @@ TEST_F(PrintRowTest, ThreePrintersGiveThreeRowsAndOneStatusExchangeAfterTheLast)
 
     const QStringList data = rows();
     ASSERT_EQ(data.size(), 3);
-    EXPECT_TRUE(data[0].startsWith(QStringLiteral(R"({"template":"send_order","printer_type":2,"paper_width":80,"printer":"PASS-80","head":"上菜信息","serial":15,)")))
+    EXPECT_TRUE(data[0].startsWith(QStringLiteral(
+        R"({"template":"send_order","printer_type":2,"paper_width":80,"printer":"PASS-80","head":"上菜信息","serial":15,)")))
         << data[0].toStdString();
-    EXPECT_TRUE(data[1].startsWith(QStringLiteral(R"({"template":"send_order","printer_type":0,"paper_width":58,"printer":"COM3","baud_rate":9600,"parity_type":1,"num_data_bit":8,"num_stop_bits":1,"flow_control":2,"head")")))
+    EXPECT_TRUE(data[1].startsWith(QStringLiteral(
+        R"({"template":"send_order","printer_type":0,"paper_width":58,"printer":"COM3","baud_rate":9600,"parity_type":1,"num_data_bit":8,"num_stop_bits":1,"flow_control":2,"head")")))
         << data[1].toStdString();
-    EXPECT_TRUE(data[2].startsWith(QStringLiteral(R"({"template":"send_order","printer_type":1,"paper_width":76,"printer":"LPT1","cut_paper":5,"head")")))
+    EXPECT_TRUE(data[2].startsWith(QStringLiteral(
+        R"({"template":"send_order","printer_type":1,"paper_width":76,"printer":"LPT1","cut_paper":5,"head")")))
         << data[2].toStdString();
     for (const QString& d : data)
-        EXPECT_TRUE(d.endsWith(QStringLiteral(R"("items":[{"name":"宫保鸡丁","num":1.00,"print_id":9001}]})"))) << d.toStdString();
+        EXPECT_TRUE(d.endsWith(QStringLiteral(R"("items":[{"name":"宫保鸡丁","num":1.00,"print_id":9001}]})")))
+            << d.toStdString();
 }
 
 TEST_F(PrintRowTest, UnknownPrinterIdStillGetsItsRow)

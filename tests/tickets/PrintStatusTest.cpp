@@ -13,7 +13,8 @@ namespace {
 QByteArray utf16le(const QString& text)
 {
     QByteArray bytes;
-    for (QChar c : text) bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    for (QChar c : text)
+        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
     return bytes;
 }
 
@@ -36,15 +37,18 @@ TEST(PrintStatusTest, ReplyGrammar)
          QStringLiteral("K缺纸\n")},
         {"printer name in Chinese", utf16le(QStringLiteral("厨房,2;")), QStringLiteral("厨房打印机错误\n")},
         {"no closing semicolon", utf16le(QStringLiteral("P3,5")), QStringLiteral("P3硬件错误")},
-        {"a lone high surrogate", utf16le(QStringLiteral("P")) + QByteArray("\x00\xD8", 2) + utf16le(QStringLiteral(",4;")),
+        {"a lone high surrogate",
+         utf16le(QStringLiteral("P")) + QByteArray("\x00\xD8", 2) + utf16le(QStringLiteral(",4;")),
          QStringLiteral("P\uFFFD缺纸\n")},
-        {"a lone low surrogate in code mode", utf16le(QStringLiteral("P,")) + QByteArray("\x00\xDC", 2) + utf16le(QStringLiteral(";")),
+        {"a lone low surrogate in code mode",
+         utf16le(QStringLiteral("P,")) + QByteArray("\x00\xDC", 2) + utf16le(QStringLiteral(";")),
          QStringLiteral("P其他错误\n")},
         {"a surrogate pair is kept", utf16le(QStringLiteral("🖨,4;")), QStringLiteral("🖨缺纸\n")},
         {"empty", QByteArray(), QString()},
         {"only a NUL", nul, QString()},
     };
-    for (const Case& c : cases) EXPECT_EQ(qv::tickets::StatusReplyMessage(c.reply), c.message) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(qv::tickets::StatusReplyMessage(c.reply), c.message) << c.what;
 
     // Of a longer reply only the first 1024 bytes count.
     const QByteArray longReply = utf16le(QString(600, QLatin1Char('A')));
@@ -63,7 +67,8 @@ TEST(PrintStatusTest, ExchangeSendsStatusAndNulAndReadsTheReply)
 TEST(PrintStatusTest, OneReadOfAtMost1024Bytes)
 {
     StatusPeer peer(utf16le(QString(1500, QLatin1Char('B'))));
-    EXPECT_EQ(qv::tickets::RunStatusExchange(QStringLiteral("127.0.0.1"), peer.port(), 3000), QString(512, QLatin1Char('B')));
+    EXPECT_EQ(qv::tickets::RunStatusExchange(QStringLiteral("127.0.0.1"), peer.port(), 3000),
+              QString(512, QLatin1Char('B')));
 }
 
 TEST(PrintStatusTest, AbsentServiceGivesNoMessage)

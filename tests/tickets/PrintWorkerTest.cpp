@@ -40,7 +40,8 @@ ServingTicket ticket(int serial, std::initializer_list<int> lineIds)
 QString readPf(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<unreadable>");
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("<unreadable>");
     const QByteArray b = f.readAll().mid(2);
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(b.constData()), b.size() / 2);
 }
@@ -84,13 +85,15 @@ protected:
     {
         std::lock_guard lock(mutex);
         QStringList out;
-        for (const auto& w : written) out << summary(readPf(w.first));
+        for (const auto& w : written)
+            out << summary(readPf(w.first));
         return out;
     }
     static bool waitUntil(const std::function<bool()>& done)
     {
         for (auto until = Clock::now() + 30s; Clock::now() < until; std::this_thread::sleep_for(2ms))
-            if (done()) return true;
+            if (done())
+                return true;
         return done();
     }
 
@@ -146,20 +149,23 @@ TEST_F(PrintWorkerTest, TicketsQueuedAtTheCloseAreWrittenBeforeItEnds)
 {
     // The board closes with four tickets still waiting (the worker sees the cleared flag
     // before it has taken any).
-    for (int i = 0; i < 4; ++i) queue.push(ticket(200 + i, {2000 + i}));
+    for (int i = 0; i < 4; ++i)
+        queue.push(ticket(200 + i, {2000 + i}));
     running = false;
     PrintWorker worker(queue, running, two, fast);
     worker.stop();
     EXPECT_EQ(worker.ticketsSent(), 4);
     EXPECT_EQ(worker.ticketsLeft(), 0);
-    EXPECT_EQ(summaries(), (QStringList{"P1:2000", "P2:2000", "P1:2001", "P2:2001", "P1:2002", "P2:2002", "P1:2003", "P2:2003"}));
+    EXPECT_EQ(summaries(),
+              (QStringList{"P1:2000", "P2:2000", "P1:2001", "P2:2001", "P1:2002", "P2:2002", "P1:2003", "P2:2003"}));
 }
 
 TEST_F(PrintWorkerTest, WritingAtTheCloseIsBounded)
 {
     PrintWorkerOptions slow;  // 100 ms after every document
     slow.drainBound = 350ms;
-    for (int i = 0; i < 20; ++i) queue.push(ticket(300 + i, {3000 + i}));
+    for (int i = 0; i < 20; ++i)
+        queue.push(ticket(300 + i, {3000 + i}));
     running = false;
     PrintWorker worker(queue, running, two, slow);
     worker.stop();
@@ -175,7 +181,8 @@ TEST_F(PrintWorkerTest, AFailingSendDoesNotStopTheWorker)
     std::atomic<int> calls{0};
     throwing.send = [&](const PrinterInfo& p, const ServingTicket& t, bool last) {
         ++calls;
-        if (t.serial == QLatin1String("1")) throw std::runtime_error("broken ticket");
+        if (t.serial == QLatin1String("1"))
+            throw std::runtime_error("broken ticket");
         EXPECT_EQ(last, p.name == QLatin1String("P2"));
     };
     PrintWorker worker(queue, running, two, throwing);

@@ -72,7 +72,8 @@ protected:
 
 TEST_F(ServingDocumentTest, OneLineTicketForANamedPrinterExactly)
 {
-    const ServingTicket t = composed(line(QStringLiteral("9001"), QStringLiteral("宫保鸡丁"), QStringLiteral("12.5")), 1.5f);
+    const ServingTicket t =
+        composed(line(QStringLiteral("9001"), QStringLiteral("宫保鸡丁"), QStringLiteral("12.5")), 1.5f);
     EXPECT_EQ(boardDocument(byName(), t),
               QStringLiteral(R"({"template":"send_order","printer_type":2,"paper_width":80,"printer":"PASS-80",)"
                              R"("head":"上菜信息","serial":15,"tbl_name":"A12","emp_name":"Lin","chk_num":1005,)"
@@ -96,16 +97,18 @@ TEST_F(ServingDocumentTest, SerialPrinterCarriesItsPortSettingsAndCutPaper)
     t.serial = QStringLiteral("x");
     t.checkName = QStringLiteral("Birthday \"A\"");
     t.title = QStringLiteral("T");
-    EXPECT_EQ(boardDocument(com, t),
-              QStringLiteral(R"({"template":"send_order","printer_type":0,"paper_width":58,"printer":"COM2",)"
-                             R"("baud_rate":9600,"parity_type":1,"num_data_bit":8,"num_stop_bits":2,"flow_control":3,)"
-                             R"("cut_paper":7,"head":"T","serial":0,"tbl_name":"","emp_name":"","chk_name":"Birthday \"A\"",)"
-                             R"("chk_num":0,"gst_num":0,"time":"2026-03-04 19:05","items":[]})"));
+    EXPECT_EQ(
+        boardDocument(com, t),
+        QStringLiteral(R"({"template":"send_order","printer_type":0,"paper_width":58,"printer":"COM2",)"
+                       R"("baud_rate":9600,"parity_type":1,"num_data_bit":8,"num_stop_bits":2,"flow_control":3,)"
+                       R"("cut_paper":7,"head":"T","serial":0,"tbl_name":"","emp_name":"","chk_name":"Birthday \"A\"",)"
+                       R"("chk_num":0,"gst_num":0,"time":"2026-03-04 19:05","items":[]})"));
 }
 
 TEST_F(ServingDocumentTest, CondimentsAndSecondNameReachTheItem)
 {
-    OrderDetailInfo dish = line(QStringLiteral("9001"), QStringLiteral("Noodles"), QStringLiteral("8"), QStringLiteral("Fast"));
+    OrderDetailInfo dish =
+        line(QStringLiteral("9001"), QStringLiteral("Noodles"), QStringLiteral("8"), QStringLiteral("Fast"));
     for (const auto& [id, name] : {std::pair{"9002", "Spicy"}, std::pair{"9003", "NoOnion"}}) {
         OrderDetailInfo c = line(QString::fromLatin1(id), QString::fromLatin1(name), QStringLiteral("0"));
         c.condiment_belong_item = QStringLiteral("9001");
@@ -113,8 +116,9 @@ TEST_F(ServingDocumentTest, CondimentsAndSecondNameReachTheItem)
     }
     names[301] = {QStringLiteral("Noodles"), QStringLiteral("面条")};
     const QString text = boardDocument(byName(), composed(dish, 2.0f));
-    EXPECT_TRUE(text.endsWith(QStringLiteral(R"("items":[{"name":"Noodles","name2":"面条","unit":"份","num":2.00,)"
-                                             R"("desc":"Spicy NoOnion Fast","print_id":9001,"id":301,"price":8,"total":16}]})")))
+    EXPECT_TRUE(text.endsWith(
+        QStringLiteral(R"("items":[{"name":"Noodles","name2":"面条","unit":"份","num":2.00,)"
+                       R"("desc":"Spicy NoOnion Fast","print_id":9001,"id":301,"price":8,"total":16}]})")))
         << text.toStdString();
 }
 
@@ -122,8 +126,8 @@ TEST_F(ServingDocumentTest, LabelsDecideTheMembersFirstMatchWins)
 {
     // The table dialog's captions; a second quantity label; an unknown label is ignored; an
     // item without any known label is left out.
-    const TicketLabels labels{QStringLiteral("Dish"), QStringLiteral("Dish2"), QStringLiteral("Qty"),
-                              QStringLiteral("Served"), QStringLiteral("Unit"), QStringLiteral("Dish")};
+    const TicketLabels labels{QStringLiteral("Dish"),   QStringLiteral("Dish2"), QStringLiteral("Qty"),
+                              QStringLiteral("Served"), QStringLiteral("Unit"),  QStringLiteral("Dish")};
     const std::deque<TicketItem> items = {
         {{QStringLiteral("Dish"), QStringLiteral("Soup")},
          {QStringLiteral("Served"), QStringLiteral(" -2.255abc")},
@@ -133,9 +137,9 @@ TEST_F(ServingDocumentTest, LabelsDecideTheMembersFirstMatchWins)
          {QStringLiteral("total"), QStringLiteral("n/a")}},
         {{QStringLiteral("colour"), QStringLiteral("blue")}},
     };
-    const QString text = qv::tickets::BuildServingDocument(byName(), items, {}, QStringLiteral(" 42z"), {}, {}, {}, {},
-                                                           {}, labels, kNow)
-                             .ToText();
+    const QString text =
+        qv::tickets::BuildServingDocument(byName(), items, {}, QStringLiteral(" 42z"), {}, {}, {}, {}, {}, labels, kNow)
+            .ToText();
     EXPECT_TRUE(text.contains(QStringLiteral(R"("serial":42,)"))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral(R"("items":[{"name":"Soup","num":-2.25,"price":-3,"total":0}]})")))
         << text.toStdString();

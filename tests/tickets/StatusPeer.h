@@ -43,12 +43,14 @@ private:
         server.listen(QHostAddress::LocalHost, 0);
         port.set_value(server.serverPort());
         while (!m_stop) {
-            if (!server.waitForNewConnection(20)) continue;
+            if (!server.waitForNewConnection(20))
+                continue;
             while (QTcpSocket* socket = server.nextPendingConnection()) {
                 ++m_connections;
                 QByteArray request;
                 while (!m_stop && request.size() < 7 && socket->state() == QAbstractSocket::ConnectedState)
-                    if (socket->waitForReadyRead(20)) request += socket->readAll();
+                    if (socket->waitForReadyRead(20))
+                        request += socket->readAll();
                 {
                     std::lock_guard lock(m_mutex);
                     m_requests.push_back(request);
@@ -58,10 +60,12 @@ private:
                     while (socket->bytesToWrite() > 0 && socket->waitForBytesWritten(1000)) {}
                 } else {
                     // Keeps the connection open without a word until the station gives up.
-                    while (!m_stop && socket->state() == QAbstractSocket::ConnectedState) socket->waitForReadyRead(20);
+                    while (!m_stop && socket->state() == QAbstractSocket::ConnectedState)
+                        socket->waitForReadyRead(20);
                 }
                 socket->disconnectFromHost();
-                if (socket->state() != QAbstractSocket::UnconnectedState) socket->waitForDisconnected(1000);
+                if (socket->state() != QAbstractSocket::UnconnectedState)
+                    socket->waitForDisconnected(1000);
                 delete socket;
             }
         }

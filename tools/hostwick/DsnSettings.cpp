@@ -114,9 +114,10 @@ QString DsnSettings::explainFailure(const QString& sqlState, int nativeError, co
         break;
     case 2002:
     case 2003:
-        words = QStringLiteral("Nothing answers at %1: the server is not running there, the port is wrong, or a firewall "
-                               "blocks it.")
-                    .arg(where);
+        words =
+            QStringLiteral("Nothing answers at %1: the server is not running there, the port is wrong, or a firewall "
+                           "blocks it.")
+                .arg(where);
         break;
     case 2005:
         words = QStringLiteral("The server name \"%1\" cannot be found.").arg(s.server);

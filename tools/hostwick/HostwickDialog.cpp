@@ -64,13 +64,15 @@ void HostwickDialog::save()
     if (current().save())
         accept();
     else
-        m_status->setText(QStringLiteral("The data source could not be written to %1.").arg(DsnSettings::userOdbcIniPath()));
+        m_status->setText(
+            QStringLiteral("The data source could not be written to %1.").arg(DsnSettings::userOdbcIniPath()));
 }
 
 void HostwickDialog::testConnection()
 {
     if (!current().save()) {
-        m_status->setText(QStringLiteral("The data source could not be written to %1.").arg(DsnSettings::userOdbcIniPath()));
+        m_status->setText(
+            QStringLiteral("The data source could not be written to %1.").arg(DsnSettings::userOdbcIniPath()));
         return;
     }
     const QString error = DsnSettings::testConnection();

@@ -23,7 +23,7 @@ public:
     QPushButton* testButton() const { return m_test; }
     QLabel* statusLabel() const { return m_status; }
 
-    void save();            // writes the data source and closes
+    void save();  // writes the data source and closes
     void testConnection();  // writes the data source, tries it and says how it went
 
 private:

@@ -1,0 +1,46 @@
+#include "board/rules/DatabaseOutage.h"
+
+#include "app/LanguageTable.h"
+
+void DatabaseOutage::readFailed(const QDateTime& now)
+{
+    if (!m_since.isValid())
+        m_since = now;
+}
+
+void DatabaseOutage::readSucceeded() { m_since = QDateTime(); }
+
+QString DatabaseOutage::markText() const
+{
+    QString text = GetText(229);
+    const QString time = m_since.toString(QStringLiteral("HH:mm"));
+    const qsizetype at = text.indexOf(QLatin1String("%s"));
+    if (at >= 0)
+        text.replace(at, 2, time);
+    else
+        text += QLatin1Char(' ') + time;
+    return text;
+}
+
+bool DatabaseOutage::allowErrorBox()
+{
+    if (!isDown())
+        return true;
+    if (m_actionDepth > 0 && !m_shownInAction) {
+        m_shownInAction = true;
+        return true;
+    }
+    return false;
+}
+
+DatabaseOutage::ActionScope::ActionScope(DatabaseOutage& outage) : m_outage(outage), m_outer(outage.m_actionDepth == 0)
+{
+    ++m_outage.m_actionDepth;
+    if (m_outer)
+        m_outage.m_shownInAction = false;
+}
+
+DatabaseOutage::ActionScope::~ActionScope()
+{
+    --m_outage.m_actionDepth;
+}
