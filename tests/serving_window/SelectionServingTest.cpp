@@ -3,6 +3,7 @@
 // the line views' Complete, and refreshes that come due while an action waits for the
 // operator. The real board window offscreen against the private POS database.
 #include "tests/serving_window/ServingWindowFixture.h"
+#include "app/LanguageTable.h"
 
 #include <QLabel>
 #include <QTest>
@@ -344,7 +345,7 @@ TEST_P(RefreshWhileWaiting, WaitsUntilTheActionHasEnded)
     if (c.inMessage) {
         setMsgBoxHook([&](const QString& text, bool) {
             rig.messages << text;
-            refreshNow();
+            if (rig.messages.size() == 1) refreshNow();  // under message 164 only
             return 1;
         });
         steps = {{QStringLiteral("5")}, {QStringLiteral("1")}};  // 5 > 2: message 164, asked again
@@ -355,7 +356,12 @@ TEST_P(RefreshWhileWaiting, WaitsUntilTheActionHasEnded)
     key(Qt::Key_F3);
     EXPECT_EQ(answers.stepsTaken(), static_cast<int>(steps.size()));
     EXPECT_EQ(boardDishesMeanwhile, 2) << "the board did not change under the open dialog";
-    if (c.inMessage) EXPECT_EQ(rig.messages, QStringList{QStringLiteral("分批数量超过订单总量")});
+    if (c.inMessage) {
+        // A line gone meanwhile is not written, and the operator is told so.
+        QStringList expected{QStringLiteral("分批数量超过订单总量")};
+        if (c.selectedGoes) expected << GetText(228);
+        EXPECT_EQ(rig.messages, expected);
+    }
 
     // The serving went to the line the operator chose, by what was typed.
     if (c.selectedGoes) {
@@ -375,7 +381,8 @@ TEST_P(RefreshWhileWaiting, WaitsUntilTheActionHasEnded)
     EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.m_d_DishButton.size() == 1u; }, 10000));
     EXPECT_EQ(ids(dlg.m_d_DishButton), std::vector<int>{c.selectedGoes ? 1 : 2});
     if (!c.selectedGoes) EXPECT_EQ(dishButtonQuantityText(0), QStringLiteral("x1"));
-    EXPECT_TRUE(dlg.boardTimer(1)->isActive());
+    // The held refresh restarts the refresh timer once it has run.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.boardTimer(1)->isActive(); }, 10000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Refreshes, RefreshWhileWaiting,
