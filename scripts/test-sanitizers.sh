@@ -15,6 +15,7 @@ case "$kind" in
     bash "$root/scripts/setup.sh" "$build" -DQUORVEL_SANITIZE=address,undefined -DQUORVEL_BUILD_BENCH=OFF
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp}
     select=()
     ;;
   tsan)

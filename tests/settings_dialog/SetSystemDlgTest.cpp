@@ -145,8 +145,8 @@ TEST(SetSystemDlg, AllStationsRowFollowsTheStations)
     EXPECT_EQ(rig.saved().ClassListChecked, (std::deque<int>{3, 5, 7}));
 
     // 0 is saved only while 所有 is checked.
-    rig.open();
-    rig.toggleRow(dlg.classList(), 0);
+    CSetSystemDlg& again = rig.open();
+    rig.toggleRow(again.classList(), 0);
     rig.clickOk();
     EXPECT_EQ(rig.saved().ClassListChecked, (std::deque<int>{0, 3, 5, 7}));
     EXPECT_TRUE(rig.settingsFile().contains("ClassListChecked=0-3-5-7\nClassListCount=4\n"));
@@ -379,7 +379,8 @@ TEST(SetSystemDlg, LateToolResultIsDroppedOnceTheDialogClosed)
 // the screen.
 TEST(SetSystemDlg, ReadableAtBothLayoutsInEveryLanguage)
 {
-    const QString station = QStringLiteral(QV_STATION_DIR_DEFAULT);
+    // The delivered language files, as they go into the station folder.
+    const QString station = sourceDir() + QStringLiteral("/res/station");
     for (const char* language : {"", "English", "简体中文", "繁體中文"}) {
         SetSystemDlgRig rig;
         if (*language) {

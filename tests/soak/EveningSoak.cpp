@@ -1,0 +1,321 @@
+// A compressed evening at the pass, against a private POS database server of its own: lines
+// arrive, two stations (two real board windows showing the same kitchen station) serve them
+// from what each last read, the database server is stopped for a while and started again,
+// and the print service (tools/demo/print_simulator.py on the print folder) goes away and
+// comes back. Prints the figures: servings attempted, written, refused with a message,
+// failed with the database away, lost or doubled (goal 0), the station's memory at the
+// start and the end, the longest time the window's thread was busy with one step, and the
+// tickets the print service received.
+//   evening_soak [seconds]   (default 120; run by scripts/soak.sh)
+#include "app/LanguageTable.h"
+#include "board/ControlIds.h"
+#include "board/QuorvelDlgSession.h"
+#include "controls/RoundButton2.h"
+#include "tests/board/BoardRig.h"
+#include "tests/support/TestPosDb.h"
+#include "tickets/PrintChannel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QAbstractButton>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+struct Figures {
+    int attempted = 0, written = 0, refused = 0, failedDown = 0, markOnly = 0, lost = 0, doubled = 0, idle = 0;
+    qint64 longestStepMs = 0;
+    QString longestStep;
+};
+
+class Evening {
+public:
+    explicit Evening(int seconds) : m_seconds(seconds) {}
+
+    int run()
+    {
+        TestPosDb& db = TestPosDb::instance();
+        db.useOwnServer();
+        db.reset();
+        posdata::printClasses();
+        db.exec(QStringLiteral("INSERT INTO print_devices VALUES (1, 'Pass', 2, 80, 0, 0, 0, 0, 0, 0, 'PASS-80', 0)"));
+        for (int d = 1; d <= 8; ++d)
+            posdata::dish(d, QStringLiteral("菜%1").arg(d), QStringLiteral("Dish %1").arg(d));
+        for (int o = 1; o <= 12; ++o)
+            posdata::order(100 + o, QStringLiteral("T%1").arg(o));
+        arrive(20);
+
+        if (!m_printFolder.isValid() || !m_slips.isValid())
+            return 1;
+        for (BoardRig* rig : {&m_a, &m_b}) {
+            rig->settings[QStringLiteral("PrinterListChecked0")] = QStringLiteral("1");
+            rig->settings[QStringLiteral("PrintListCount")] = QStringLiteral("1");
+            rig->settings[QStringLiteral("ServingPrint")] = QStringLiteral("1");
+            rig->messageBoxAnswer = 1;
+            rig->configureEnvironment = [this](BoardEnvironment& env) {
+                wireBoardPrinting(env);
+                PrintChannelOptions o;
+                o.serverAddress = QStringLiteral("127.0.0.1");
+                o.printFolder = m_printFolder.path();
+                o.localPrint = 1;
+                SetPrintChannelOptions(o);
+            };
+        }
+        CQuorvelDlg& a = m_a.open();
+        a.show();
+        CQuorvelDlg& b = m_b.open();
+        b.show();
+        startPrintService();
+
+        QElapsedTimer evening;
+        evening.start();
+        const qint64 total = qint64(m_seconds) * 1000;
+        long rssStart = -1;
+        bool stopped = false, restarted = false, peerGone = false, peerBack = false;
+        int round = 0;
+        while (evening.elapsed() < total) {
+            const double t = double(evening.elapsed()) / double(total);
+            if (rssStart < 0 && t > 0.05)
+                rssStart = residentKb();
+            if (t > 0.25 * (m_rss.size() + 1) && m_rss.size() < 3)
+                m_rss.push_back(residentKb());
+            if (!stopped && t > 0.35) {
+                db.stopOwnServer();
+                m_serverUp = false;
+                stopped = true;
+            }
+            if (stopped && !restarted && t > 0.55) {
+                db.startOwnServer();
+                m_serverUp = true;
+                restarted = true;
+            }
+            if (!peerGone && t > 0.6) {
+                m_printService.kill();
+                m_printService.waitForFinished(5000);
+                peerGone = true;
+            }
+            if (peerGone && !peerBack && t > 0.8) {
+                startPrintService();
+                peerBack = true;
+            }
+            if (round % 3 == 0 && (!stopped || restarted))
+                arrive(1 + int(m_random.bounded(3)));
+            step("refresh A", [&] { m_a.tick(); });
+            step("refresh B", [&] { m_b.tick(); });
+            // Both stations act on what they read at the same moment.
+            serve(m_a, round % 4 == 3);
+            serve(m_b, round % 5 == 4);
+            QApplication::processEvents();
+            ++round;
+        }
+        const long rssEnd = residentKb();
+
+        // The database answers again: every written serving is in the rows, none twice.
+        if (!restarted)
+            db.startOwnServer();
+        const auto rows = db.query(QStringLiteral("SELECT order_detail_id, ready_qty, quantity FROM order_detail"));
+        int overServed = 0;
+        double writtenTotal = 0, storedTotal = 0;
+        for (const QStringList& r : rows) {
+            const double ready = std::abs(r[1].toDouble()), quantity = r[2].toDouble();
+            storedTotal += ready;
+            if (ready > quantity + 1e-6)
+                ++overServed;
+        }
+        for (const auto& [id, amount] : m_writtenAmount)
+            writtenTotal += amount;
+
+        // The stations close (writing what is still queued); the print service, back, takes
+        // what waited in the print folder.
+        m_a.close();
+        m_b.close();
+        for (int i = 0; i < 100 && pfFiles() > 0; ++i)
+            QTest::qWait(100);
+        const int received = QDir(m_slips.path()).entryList({QStringLiteral("*.json")}, QDir::Files).size();
+        m_printService.kill();
+        m_printService.waitForFinished(5000);
+
+        std::printf("evening of %d s, %d rounds, %d lines\n", m_seconds, round, static_cast<int>(rows.size()));
+        std::printf("servings attempted %d, written %d, refused with a message %d, failed while the database was "
+                    "away %d with a box and %d under the mark only; no dish to serve %d times\n",
+                    m_f.attempted, m_f.written, m_f.refused, m_f.failedDown, m_f.markOnly, m_f.idle);
+        std::printf("servings lost %d, doubled %d, lines served past their quantity %d\n", m_f.lost, m_f.doubled,
+                    overServed);
+        std::printf("served amount written %.3f, in the rows %.3f\n", writtenTotal, storedTotal);
+        std::printf("memory (VmRSS) after warm-up %ld kB, at 25/50/75 %% %ld/%ld/%ld kB, at the end %ld kB\n", rssStart,
+                    m_rss.size() > 0 ? m_rss[0] : -1L, m_rss.size() > 1 ? m_rss[1] : -1L,
+                    m_rss.size() > 2 ? m_rss[2] : -1L, rssEnd);
+        std::printf("longest step of the window's thread %lld ms (%s)\n", static_cast<long long>(m_f.longestStepMs),
+                    qPrintable(m_f.longestStep));
+        std::printf("print service received %d documents, %d .pf files left in the print folder\n", received,
+                    pfFiles());
+        for (const QString& left : QDir(m_printFolder.path()).entryList({QStringLiteral("*.pf")}, QDir::Files))
+            std::printf("  left: %s\n", qPrintable(left));
+        const bool good = m_f.lost == 0 && m_f.doubled == 0 && overServed == 0
+                          && std::abs(writtenTotal - storedTotal) < 1e-3 && pfFiles() == 0;
+        std::printf("%s\n", good ? "soak: good" : "soak: FAULTS");
+        return good ? 0 : 1;
+    }
+
+private:
+    template <typename F>
+    void step(const char* what, F&& f)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        f();
+        const qint64 ms = clock.elapsed();
+        if (ms > m_f.longestStepMs) {
+            m_f.longestStepMs = ms;
+            m_f.longestStep = QString::fromLatin1(what);
+        }
+    }
+
+    void arrive(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            const int id = m_nextLine++;
+            const int dish = 1 + int(m_random.bounded(8));
+            const int order = 101 + int(m_random.bounded(12));
+            posdata::line(id, order, dish, 1 + int(m_random.bounded(3)), 0, int(m_random.bounded(40)));
+        }
+    }
+
+    // Clicks the first dish, then serves the selected strip line: Enter (the rest) or the
+    // batch dialog with one unit.
+    void serve(BoardRig& rig, bool batch)
+    {
+        CQuorvelDlg& dlg = rig.board();
+        if (dlg.m_d_DishButton.empty() || !dlg.dishButton(0)) {
+            ++m_f.idle;
+            return;
+        }
+        step("dish click", [&] { QTest::mouseClick(dlg.dishButton(0), Qt::LeftButton); });
+        int lineId = -1;
+        for (const ButtonInfo& r : dlg.m_d_TableButton)
+            if (r.selected) {
+                lineId = r.id;
+                break;
+            }
+        if (lineId < 0) {
+            ++m_f.idle;
+            return;
+        }
+        ++m_f.attempted;
+        const qsizetype before = rig.messages.size();
+        const QString readyBefore = ready(lineId);
+        rig.processMs += 1000;
+        if (batch) {
+            // The batch dialog is answered with "1" as soon as it shows.
+            QTimer::singleShot(0, [&dlg] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* edit = w->findChild<QLineEdit*>(QStringLiteral("1026")); edit && w->isVisible()) {
+                        edit->setText(QStringLiteral("1"));
+                        if (auto* ok = w->findChild<QAbstractButton*>(QStringLiteral("1")))
+                            ok->click();
+                    }
+                (void)dlg;
+            });
+            step("batch serving", [&] { dlg.OnBnClickedBatchserving(); });
+        } else {
+            step("Enter serving", [&] { QTest::keyClick(dlg.searchEdit(), Qt::Key_Return); });
+        }
+        const QString readyAfter = ready(lineId);
+        const QStringList said = rig.messages.mid(before);
+        const bool toldRefused = said.contains(GetText(228));
+        if (readyBefore.isEmpty() || readyAfter.isEmpty()) {
+            // The server is away: nothing can have been written. The box of a failed serving
+            // is decided by the error notifier, one per process; with two boards in this one
+            // process it follows the other board's mark, so a box may be left out here that
+            // the station's own process shows.
+            if (said.isEmpty())
+                ++m_f.markOnly;
+            else
+                ++m_f.failedDown;
+            return;
+        }
+        const double delta = std::abs(readyAfter.toDouble()) - std::abs(readyBefore.toDouble());
+        if (delta > 1e-6) {
+            ++m_f.written;
+            m_writtenAmount[lineId] += delta;
+            if (toldRefused)
+                ++m_f.doubled;  // written and yet told it was refused
+        } else if (toldRefused) {
+            ++m_f.refused;
+        } else if (!said.isEmpty()) {
+            ++m_f.failedDown;
+        } else {
+            ++m_f.lost;  // the board served it and nothing reached the row, unsaid
+            std::printf("lost: line %d ready %s -> %s\n", lineId, qPrintable(readyBefore), qPrintable(readyAfter));
+        }
+    }
+
+    // ready_qty of a line, "" while the server is stopped.
+    QString ready(int lineId) const
+    {
+        if (!m_serverUp)
+            return {};
+        const auto rows = TestPosDb::instance().query(
+            QStringLiteral("SELECT ready_qty FROM order_detail WHERE order_detail_id = %1").arg(lineId));
+        return rows.isEmpty() ? QString() : rows.front().value(0);
+    }
+
+    int pfFiles() const
+    {
+        return QDir(m_printFolder.path()).entryList({QStringLiteral("*.pf")}, QDir::Files).size();
+    }
+
+    void startPrintService()
+    {
+        m_printService.setProgram(QStringLiteral("python3"));
+        m_printService.setArguments({sourcePath(QStringLiteral("tools/demo/print_simulator.py")),
+                                     QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--folder"),
+                                     m_printFolder.path(), QStringLiteral("--out"), m_slips.path()});
+        m_printService.setStandardOutputFile(QProcess::nullDevice());
+        m_printService.setStandardErrorFile(QProcess::nullDevice());
+        m_printService.start();
+        m_printService.waitForStarted(5000);
+    }
+
+    const int m_seconds;
+    BoardRig m_a, m_b;
+    QTemporaryDir m_printFolder, m_slips;
+    QProcess m_printService;
+    QRandomGenerator m_random{20261218};
+    int m_nextLine = 1;
+    bool m_serverUp = true;
+    Figures m_f;
+    std::map<int, double> m_writtenAmount;
+    std::vector<long> m_rss;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::max(10, atoi(argv[1])) : 120;
+    return Evening(seconds).run();
+}
