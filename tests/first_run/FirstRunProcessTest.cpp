@@ -89,12 +89,6 @@ protected:
         env.insert(QStringLiteral("DISPLAY"), m_x.display());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("TMPDIR"), m_folder.file(QStringLiteral("tmp")));  // the instance lock
-        // Under the ASan run: what the system's D-Bus library keeps until exit is not ours.
-        QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
-        if (!lsan.isEmpty())
-            lsan += QLatin1Char(':');
-        env.insert(QStringLiteral("LSAN_OPTIONS"), lsan + QStringLiteral("suppressions=") + QStringLiteral(QV_SOURCE_DIR_DEFAULT) +
-                                                         QStringLiteral("/tests/first_run/lsan.supp"));
         return env;
     }
 
