@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Dpi, MessageBoxSize,
                                            SizeCase{120, {375, 250}, {125, 162, 125, 38}, {13, 63, 349, 99}},
                                            SizeCase{144, {450, 300}, {150, 195, 150, 45}, {15, 75, 420, 120}}));
 
-TEST(MessageBoxLayout, QuestionKeepsBothButtonsAtTheirTemplatePlaces)
+TEST(MessageBoxLayout, QuestionButtonsShareTheLoneOksRowBelowTheText)
 {
     DpiScope dpi(96);
     MSGBoxDlg lone(QStringLiteral("x"), 0);
@@ -57,6 +57,10 @@ TEST(MessageBoxLayout, QuestionKeepsBothButtonsAtTheirTemplatePlaces)
     EXPECT_FALSE(question.cancelButton()->isHidden());
     EXPECT_NE(question.okButton()->geometry(), lone.okButton()->geometry());
     EXPECT_LT(question.okButton()->geometry().right(), question.cancelButton()->geometry().left());
+    // Side by side on the lone OK's row, centred, and not over the message text.
+    EXPECT_EQ(question.okButton()->geometry(), QRect(40, 130, 100, 30));
+    EXPECT_EQ(question.cancelButton()->geometry(), QRect(160, 130, 100, 30));
+    EXPECT_LE(question.messageLabel()->geometry().bottom(), question.okButton()->geometry().top());
     EXPECT_EQ(question.okButton()->text(), QStringLiteral("确定"));
     EXPECT_EQ(question.cancelButton()->text(), QStringLiteral("取消"));
     EXPECT_TRUE(question.okButton()->isDefault());

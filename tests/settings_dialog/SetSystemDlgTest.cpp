@@ -144,7 +144,7 @@ TEST(SetSystemDlg, AllStationsRowFollowsTheStations)
     rig.clickOk();
     EXPECT_EQ(rig.saved().ClassListChecked, (std::deque<int>{3, 5, 7}));
 
-    // 0 is saved only while 所有 is checked (a new dialog: the first one is gone).
+    // 0 is saved only while 所有 is checked.
     CSetSystemDlg& again = rig.open();
     rig.toggleRow(again.classList(), 0);
     rig.clickOk();
@@ -379,7 +379,8 @@ TEST(SetSystemDlg, LateToolResultIsDroppedOnceTheDialogClosed)
 // the screen.
 TEST(SetSystemDlg, ReadableAtBothLayoutsInEveryLanguage)
 {
-    const QString station = QStringLiteral(QV_STATION_DIR_DEFAULT);
+    // The delivered language files, as they go into the station folder.
+    const QString station = sourceDir() + QStringLiteral("/res/station");
     for (const char* language : {"", "English", "简体中文", "繁體中文"}) {
         SetSystemDlgRig rig;
         if (*language) {

@@ -18,6 +18,14 @@ QByteArray utf16le(const QString& text)
     return bytes;
 }
 
+// The exchange runs on a thread of its own, as on the status thread of the program.
+QString exchange(quint16 port, int timeoutMs = 3000)
+{
+    return std::async(std::launch::async,
+                      [=] { return qv::tickets::RunStatusExchange(QStringLiteral("127.0.0.1"), port, timeoutMs); })
+        .get();
+}
+
 TEST(PrintStatusTest, ReplyGrammar)
 {
     struct Case {
@@ -58,8 +66,7 @@ TEST(PrintStatusTest, ReplyGrammar)
 TEST(PrintStatusTest, ExchangeSendsStatusAndNulAndReadsTheReply)
 {
     StatusPeer peer(utf16le(QStringLiteral("P1,3;P2,49;")) + QByteArray(2, '\0'));
-    EXPECT_EQ(qv::tickets::RunStatusExchange(QStringLiteral("127.0.0.1"), peer.port(), 3000),
-              QStringLiteral("P1上盖打开\nP2缺纸其他错误\n"));
+    EXPECT_EQ(exchange(peer.port()), QStringLiteral("P1上盖打开\nP2缺纸其他错误\n"));
     ASSERT_EQ(peer.requests().size(), 1u);
     EXPECT_EQ(peer.requests()[0], QByteArray("status\0", 7));
 }
@@ -67,8 +74,7 @@ TEST(PrintStatusTest, ExchangeSendsStatusAndNulAndReadsTheReply)
 TEST(PrintStatusTest, OneReadOfAtMost1024Bytes)
 {
     StatusPeer peer(utf16le(QString(1500, QLatin1Char('B'))));
-    EXPECT_EQ(qv::tickets::RunStatusExchange(QStringLiteral("127.0.0.1"), peer.port(), 3000),
-              QString(512, QLatin1Char('B')));
+    EXPECT_EQ(exchange(peer.port()), QString(512, QLatin1Char('B')));
 }
 
 TEST(PrintStatusTest, AbsentServiceGivesNoMessage)
@@ -78,7 +84,7 @@ TEST(PrintStatusTest, AbsentServiceGivesNoMessage)
         StatusPeer gone(QByteArray("x"));
         port = gone.port();
     }  // nothing listens there any more
-    EXPECT_EQ(qv::tickets::RunStatusExchange(QStringLiteral("127.0.0.1"), port, 3000), QString());
+    EXPECT_EQ(exchange(port), QString());
 }
 
 TEST(PrintStatusTest, SilentServiceEndsTheExchangeAfterTheBound)

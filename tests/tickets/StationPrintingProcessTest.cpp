@@ -133,6 +133,10 @@ TEST_F(StationPrinting, ServedDishReachesThePrintFolderAsItsDocument)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("XDG_CONFIG_DIRS"), dir.filePath(QStringLiteral("xdg")));
     env.insert(QStringLiteral("TMPDIR"), dir.path());
+    // In the sanitizer build the station is instrumented too, and libdbus (through Qt's xcb
+    // platform) keeps one allocation at exit; the station's own code is leak-checked in process
+    // by the other tests.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
 
     // 3. The station program, started as on the station PC.
     station = std::make_unique<QProcess>();
@@ -199,7 +203,7 @@ TEST_F(StationPrinting, ServedDishReachesThePrintFolderAsItsDocument)
     click(board::layout::FixedControlRect(board::ids::kClose, W, H, false));
     ASSERT_TRUE(station->waitForFinished(30000));
     EXPECT_EQ(station->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(station->exitCode(), 0);
+    EXPECT_EQ(station->exitCode(), 0) << station->readAllStandardError().toStdString();
     EXPECT_EQ(QDir(printFolder).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file stays behind";
 }
 
