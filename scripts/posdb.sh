@@ -110,7 +110,7 @@ start() {
     --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
     --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=0 --max-connections=500 \
     --log-error="$dir/mysqld.err" > /dev/null 2>&1 &
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 1200); do
     if client -e "select 1" > /dev/null 2>&1; then break; fi
     sleep 0.1
   done
