@@ -8,14 +8,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${QV_BUILD_DIR:-$root/build}
 bash "$root/scripts/setup.sh" "$build"
 cmake --build "$build" --target evening_soak > /dev/null
-if [ -z "${QV_DB_PORT:-}" ]; then
-  export QV_POSDB_DIR
-  QV_POSDB_DIR=$(mktemp -d /tmp/quorvel-posdb.XXXXXX)
-  cleanup() { bash "$root/scripts/posdb.sh" stop --dir "$QV_POSDB_DIR" || true; }
-  trap cleanup EXIT
-  bash "$root/scripts/posdb.sh" start --dir "$QV_POSDB_DIR"
-  # shellcheck disable=SC1091
-  . "$QV_POSDB_DIR/env.sh"
-fi
+# shellcheck source=scripts/posdb-session.sh
+. "$root/scripts/posdb-session.sh"
+posdb_session "$root" 1
 export QT_QPA_PLATFORM=offscreen
 "$build/tests/soak/evening_soak" "${1:-120}"

@@ -11,13 +11,9 @@ started=$(date +%s)
 
 bash "$root/scripts/setup.sh" "$build"
 
-export QV_POSDB_DIR
-QV_POSDB_DIR=$(mktemp -d /tmp/quorvel-posdb.XXXXXX)
-cleanup() { bash "$root/scripts/posdb.sh" stop --dir "$QV_POSDB_DIR" || true; }
-trap cleanup EXIT
-bash "$root/scripts/posdb.sh" start --dir "$QV_POSDB_DIR"
-# shellcheck disable=SC1091
-. "$QV_POSDB_DIR/env.sh"
+# shellcheck source=scripts/posdb-session.sh
+. "$root/scripts/posdb-session.sh"
+posdb_session "$root"
 
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
