@@ -426,7 +426,8 @@ bool CDBSelect::SelectInfoFromOrder_detail(const QString& statement, OrderDetail
                      r.column("unit"),        r.column("condiment_belong_item"), r.column("product_price"),
                      r.column("is_send")};
         // The acceptance rule needs three columns only; the record is built for accepted rows.
-        const int menuItem = textToInt(r.text(c->item));
+        QString menuItemText = r.text(c->item);
+        const int menuItem = textToInt(menuItemText);
         const int isSend = textToInt(r.text(c->sent));
         if (menuItem == 0)
             return;
@@ -442,7 +443,7 @@ bool CDBSelect::SelectInfoFromOrder_detail(const QString& statement, OrderDetail
         line.ready_qty = withoutLeadingMinus(r.text(c->ready));
         line.end_time = r.text(c->end);
         line.check_id = r.text(c->check);
-        line.menu_item_id.assign(r.text(c->item), menuItem);
+        line.menu_item_id.assign(std::move(menuItemText), menuItem);
         line.order_time = r.text(c->time);
         line.eat_type = r.text(c->eat);
         line.description = r.text(c->description);
