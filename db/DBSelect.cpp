@@ -31,6 +31,8 @@ bool isNetworkError(const QString& driverText)
 namespace {
 // The error box has an OK button only; its result is always IDOK.
 constexpr int kErrorBoxResult = 1;
+// How long after its last answer a connection is taken as alive without a ping.
+constexpr qint64 kFreshLinkMs = 1000;
 
 QString withoutLeadingMinus(QString text)
 {
@@ -69,14 +71,21 @@ void CDBSelect::Close() { m_connection->close(); }
 bool CDBSelect::Connect()
 {
     if (m_connection->isOpen()) {
+        // The liveness check is a round trip to the server (a ping); statements that
+        // follow each other (the rebuild's three reads) skip it. A link that broke
+        // meanwhile fails the statement, which closes it (reportFailure).
+        if (m_lastAnswer.isValid() && m_lastAnswer.elapsed() < kFreshLinkMs)
+            return true;
         if (!m_connection->isDead())
             return true;
         // The server went away since the last operation: open it again below.
         m_connection->close();
     }
     qv::odbc::Diagnostic failure;
-    if (m_connection->open(QString::fromLatin1(kConnectionString), &failure))
+    if (m_connection->open(QString::fromLatin1(kConnectionString), &failure)) {
+        m_lastAnswer.start();
         return true;
+    }
     if (!m_bQuiet)
         qv::db::notifyError(failure.text);
     QV_ERROR("DBSelect", "Open DB failed :" << failure.text << "(%d)" << kErrorBoxResult);
@@ -116,6 +125,7 @@ bool CDBSelect::readRows(const char* operation, int line, const QString& stateme
         RowReader rows(st);
         while (rows.next())
             onRow(rows);
+        m_lastAnswer.start();
         return true;
     } catch (const qv::odbc::Error& e) {
         reportFailure(operation, line, e.text(), e.sqlState());
@@ -134,6 +144,7 @@ bool CDBSelect::execute(const char* operation, int line, const QString& statemen
         st.execute(statement);
         if (rowsChanged)
             *rowsChanged = st.rowCount();
+        m_lastAnswer.start();
         return true;
     } catch (const qv::odbc::Error& e) {
         reportFailure(operation, line, e.text(), e.sqlState());
