@@ -54,13 +54,18 @@ QString VoicePath(const QString& baseFolder, const QString& voiceFile, const QSt
 
 int HighestStationLineId(const BoardState& state)
 {
+    // The lines come mostly in ascending id: walked from the end, the dish of a line is
+    // looked up only while its id could still raise the highest one found.
     int max = 0;
-    for (const OrderDetailInfo& line : state.m_d_Order_detail) {
+    const OrderDetailList& lines = state.m_d_Order_detail;
+    for (auto it = lines.end(); it != lines.begin();) {
+        const OrderDetailInfo& line = *--it;
         if (qv::ToInt(line.menu_item_id) < 0) continue;
+        const int id = qv::ToInt(line.order_detail_id);
+        if (id <= max) continue;
         const auto dish = state.m_d_MenuItem.find(line.menu_item_id);
         if (dish == state.m_d_MenuItem.end()) continue;
-        const int id = qv::ToInt(line.order_detail_id);
-        if (id > max && IsThisDishInPrintClass(state, dish->second.print_class)) max = id;
+        if (IsThisDishInPrintClass(state, dish->second.print_class)) max = id;
     }
     return max;
 }

@@ -31,6 +31,8 @@ bool isNetworkError(const QString& driverText)
 namespace {
 // The error box has an OK button only; its result is always IDOK.
 constexpr int kErrorBoxResult = 1;
+// How long after its last answer a connection is taken as alive without a ping.
+constexpr qint64 kFreshLinkMs = 1000;
 
 QString withoutLeadingMinus(QString text)
 {
@@ -69,14 +71,21 @@ void CDBSelect::Close() { m_connection->close(); }
 bool CDBSelect::Connect()
 {
     if (m_connection->isOpen()) {
+        // The liveness check is a round trip to the server (a ping); statements that
+        // follow each other (the rebuild's three reads) skip it. A link that broke
+        // meanwhile fails the statement, which closes it (reportFailure).
+        if (m_lastAnswer.isValid() && m_lastAnswer.elapsed() < kFreshLinkMs)
+            return true;
         if (!m_connection->isDead())
             return true;
         // The server went away since the last operation: open it again below.
         m_connection->close();
     }
     qv::odbc::Diagnostic failure;
-    if (m_connection->open(QString::fromLatin1(kConnectionString), &failure))
+    if (m_connection->open(QString::fromLatin1(kConnectionString), &failure)) {
+        m_lastAnswer.start();
         return true;
+    }
     if (!m_bQuiet)
         qv::db::notifyError(failure.text);
     QV_ERROR("DBSelect", "Open DB failed :" << failure.text << "(%d)" << kErrorBoxResult);
@@ -116,6 +125,7 @@ bool CDBSelect::readRows(const char* operation, int line, const QString& stateme
         RowReader rows(st);
         while (rows.next())
             onRow(rows);
+        m_lastAnswer.start();
         return true;
     } catch (const qv::odbc::Error& e) {
         reportFailure(operation, line, e.text(), e.sqlState());
@@ -134,6 +144,7 @@ bool CDBSelect::execute(const char* operation, int line, const QString& statemen
         st.execute(statement);
         if (rowsChanged)
             *rowsChanged = st.rowCount();
+        m_lastAnswer.start();
         return true;
     } catch (const qv::odbc::Error& e) {
         reportFailure(operation, line, e.text(), e.sqlState());
@@ -426,7 +437,8 @@ bool CDBSelect::SelectInfoFromOrder_detail(const QString& statement, OrderDetail
                      r.column("unit"),        r.column("condiment_belong_item"), r.column("product_price"),
                      r.column("is_send")};
         // The acceptance rule needs three columns only; the record is built for accepted rows.
-        const int menuItem = textToInt(r.text(c->item));
+        QString menuItemText = r.text(c->item);
+        const int menuItem = textToInt(menuItemText);
         const int isSend = textToInt(r.text(c->sent));
         if (menuItem == 0)
             return;
@@ -442,7 +454,7 @@ bool CDBSelect::SelectInfoFromOrder_detail(const QString& statement, OrderDetail
         line.ready_qty = withoutLeadingMinus(r.text(c->ready));
         line.end_time = r.text(c->end);
         line.check_id = r.text(c->check);
-        line.menu_item_id.assign(r.text(c->item), menuItem);
+        line.menu_item_id.assign(std::move(menuItemText), menuItem);
         line.order_time = r.text(c->time);
         line.eat_type = r.text(c->eat);
         line.description = r.text(c->description);

@@ -9,6 +9,7 @@
 #include "db/OdbcHandles.h"
 #include "db/Records.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <deque>
 #include <functional>
@@ -87,6 +88,9 @@ private:
     void reportOther(const char* operation, int line);
 
     std::unique_ptr<qv::odbc::Connection> m_connection;
+    // Since the connection last answered (opened, or a statement succeeded): a link that
+    // answered a moment ago is used without asking the server whether it is still there.
+    QElapsedTimer m_lastAnswer;
     bool m_bQuiet = false;
 };
 

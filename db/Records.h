@@ -7,6 +7,7 @@
 #include <QString>
 #include <deque>
 #include <map>
+#include <string_view>
 #include <vector>
 
 struct OrderDetailInfo {
@@ -116,8 +117,18 @@ struct OpenLinesMark {
     bool operator==(const OpenLinesMark&) const = default;
 };
 
+// QString's own order (UTF-16 code units, shorter first on a common prefix), compared
+// inline: the ids are a few characters, and the board looks them up per order line.
+struct TextOrder {
+    bool operator()(const QString& a, const QString& b) const
+    {
+        return std::u16string_view(reinterpret_cast<const char16_t*>(a.constData()), size_t(a.size()))
+               < std::u16string_view(reinterpret_cast<const char16_t*>(b.constData()), size_t(b.size()));
+    }
+};
+
 // Containers as the board and the dialogs hold them.
-using MenuItemSet = std::map<QString, MenuItemInfo>;   // keyed by item_id as text
-using OrderHeadMap = std::map<QString, OrderHeadInfo>; // keyed by order_head_id as text
+using MenuItemSet = std::map<QString, MenuItemInfo, TextOrder>;   // keyed by item_id as text
+using OrderHeadMap = std::map<QString, OrderHeadInfo, TextOrder>; // keyed by order_head_id as text
 using MacroTable = std::map<QString, int>;
 using ItemNameTable = std::map<int, std::pair<QString, QString>>;

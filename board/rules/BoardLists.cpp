@@ -50,36 +50,32 @@ void CopyButtonList(ButtonList& from, ButtonList& to)
 namespace {
 
 // Finds a line of an order's list by order_detail_id without scanning the list: one index
-// per order, seeded from the lines the order already holds when it is first touched.
+// over every order, seeded with the lines the orders already hold (the first of an id wins).
 class OrderLineIndex {
 public:
-    // Position of the line in order.lines, or -1.
-    qsizetype find(const OrderHeadInfo& order, const QString& orderDetailId)
+    OrderLineIndex(const OrderHeadMap& orders, size_t expectedLines)
     {
-        const auto& index = indexOf(order);
-        const auto it = index.find(orderDetailId);
-        return it == index.end() ? -1 : it.value();
+        m_positions.reserve(static_cast<qsizetype>(expectedLines));
+        for (const auto& [id, order] : orders)
+            for (size_t i = 0; i < order.lines.size(); ++i) {
+                Key key(&order, order.lines[i].order_detail_id);
+                if (!m_positions.contains(key))
+                    m_positions.insert(std::move(key), static_cast<qsizetype>(i));
+            }
+    }
+    // Position of the line in order.lines, or -1.
+    qsizetype find(const OrderHeadInfo& order, const QString& orderDetailId) const
+    {
+        return m_positions.value(Key(&order, orderDetailId), -1);
     }
     void added(const OrderHeadInfo& order, const QString& orderDetailId, qsizetype position)
     {
-        m_index[&order].insert(orderDetailId, position);
+        m_positions.insert(Key(&order, orderDetailId), position);
     }
 
 private:
-    const QHash<QString, qsizetype>& indexOf(const OrderHeadInfo& order)
-    {
-        auto it = m_index.find(&order);
-        if (it == m_index.end()) {
-            QHash<QString, qsizetype> seeded;
-            for (size_t i = 0; i < order.lines.size(); ++i)
-                if (!seeded.contains(order.lines[i].order_detail_id))
-                    seeded.insert(order.lines[i].order_detail_id, static_cast<qsizetype>(i));
-            it = m_index.emplace(&order, std::move(seeded)).first;
-        }
-        return it->second;
-    }
-
-    std::unordered_map<const OrderHeadInfo*, QHash<QString, qsizetype>> m_index;
+    using Key = std::pair<const OrderHeadInfo*, QString>;
+    QHash<Key, qsizetype> m_positions;
 };
 
 // The dishes of this station and the orders by their text ids, looked up once per line
@@ -120,7 +116,7 @@ void attachToOrder(OrderLineIndex& index, OrderHeadInfo& order, const OrderDetai
 void AttachLinesToDishesAndOrders(BoardState& state, const OrderDetailList& lines)
 {
     QV_GUARD_VOID("CQuorvelDlg::DishesListAddAllItem", [&] {
-        OrderLineIndex index;
+        OrderLineIndex index(state.m_OrderHeadMap, lines.size());
         AttachTargets targets(state);
         // First pass: where each line goes, so every dish's and order's list is sized once.
         struct Placement {
