@@ -4,8 +4,9 @@
 // and the print service (tools/demo/print_simulator.py on the print folder) goes away and
 // comes back. Prints the figures: servings attempted, written, refused with a message,
 // failed with the database away, lost or doubled (goal 0), the station's memory at the
-// start and the end, the longest time the window's thread was busy with one step, and the
-// tickets the print service received.
+// start and the end (resident, split into anonymous and file-backed pages, and the heap in
+// use), the serving tickets still waiting for the print worker, the longest time the
+// window's thread was busy with one step, and the tickets the print service received.
 //   evening_soak [seconds]   (default 120; run by scripts/soak.sh)
 #include "app/LanguageTable.h"
 #include "board/ControlIds.h"
@@ -28,25 +29,43 @@
 #include <QAbstractButton>
 
 #include <cstdio>
+#include <malloc.h>
 #include <map>
 
 namespace {
 
-long residentKb()
+// A "Name:   1234 kB" field of /proc/self/status, -1 when it is not there.
+long statusKb(const QByteArray& name)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').first().toLong();
     return -1;
 }
+
+// Bytes the program holds from malloc (all arenas), in kB: what VmRSS would be without
+// the allocator's free pages and the mapped images and libraries.
+long heapInUseKb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
+// VmRSS is RssAnon (the heap, stacks) + RssFile (pages of mapped files: libraries, the
+// fonts FreeType maps) + RssShmem.
+struct Memory {
+    long rss = -1, anon = -1, file = -1, heap = -1;
+    static Memory now() { return {statusKb("VmRSS"), statusKb("RssAnon"), statusKb("RssFile"), heapInUseKb()}; }
+};
 
 struct Figures {
     int attempted = 0, written = 0, refused = 0, failedDown = 0, markOnly = 0, lost = 0, doubled = 0, idle = 0;
     qint64 longestStepMs = 0;
     QString longestStep;
+    size_t longestPrintQueue = 0;
 };
 
 class Evening {
@@ -91,15 +110,15 @@ public:
         QElapsedTimer evening;
         evening.start();
         const qint64 total = qint64(m_seconds) * 1000;
-        long rssStart = -1;
+        Memory start;
         bool stopped = false, restarted = false, peerGone = false, peerBack = false;
         int round = 0;
         while (evening.elapsed() < total) {
             const double t = double(evening.elapsed()) / double(total);
-            if (rssStart < 0 && t > 0.05)
-                rssStart = residentKb();
-            if (t > 0.25 * (m_rss.size() + 1) && m_rss.size() < 3)
-                m_rss.push_back(residentKb());
+            if (start.rss < 0 && t > 0.05)
+                start = Memory::now();
+            if (t > 0.25 * (m_memory.size() + 1) && m_memory.size() < 3)
+                m_memory.push_back(Memory::now());
             if (!stopped && t > 0.35) {
                 db.stopOwnServer();
                 m_serverUp = false;
@@ -127,9 +146,18 @@ public:
             serve(m_a, round % 4 == 3);
             serve(m_b, round % 5 == 4);
             QApplication::processEvents();
+            // What the rigs recorded has been looked at; a station keeps no such records.
+            for (BoardRig* rig : {&m_a, &m_b}) {
+                rig->messages.clear();
+                rig->plainMessages.clear();
+                rig->otherPlainMessages.clear();
+                rig->sound->played.clear();
+                m_f.longestPrintQueue = std::max(m_f.longestPrintQueue, rig->board().m_printQueue.size());
+            }
             ++round;
         }
-        const long rssEnd = residentKb();
+        const Memory end = Memory::now();
+        const size_t queuedAtEnd = m_a.board().m_printQueue.size() + m_b.board().m_printQueue.size();
 
         // The database answers again: every written serving is in the rows, none twice.
         if (!restarted)
@@ -163,9 +191,15 @@ public:
         std::printf("servings lost %d, doubled %d, lines served past their quantity %d\n", m_f.lost, m_f.doubled,
                     overServed);
         std::printf("served amount written %.3f, in the rows %.3f\n", writtenTotal, storedTotal);
-        std::printf("memory (VmRSS) after warm-up %ld kB, at 25/50/75 %% %ld/%ld/%ld kB, at the end %ld kB\n", rssStart,
-                    m_rss.size() > 0 ? m_rss[0] : -1L, m_rss.size() > 1 ? m_rss[1] : -1L,
-                    m_rss.size() > 2 ? m_rss[2] : -1L, rssEnd);
+        const auto at = [this](size_t i) { return i < m_memory.size() ? m_memory[i] : Memory{}; };
+        std::printf("memory (VmRSS) after warm-up %ld kB, at 25/50/75 %% %ld/%ld/%ld kB, at the end %ld kB\n", start.rss,
+                    at(0).rss, at(1).rss, at(2).rss, end.rss);
+        std::printf("  of it RssAnon %ld/%ld/%ld/%ld/%ld kB, RssFile %ld/%ld/%ld/%ld/%ld kB\n", start.anon, at(0).anon,
+                    at(1).anon, at(2).anon, end.anon, start.file, at(0).file, at(1).file, at(2).file, end.file);
+        std::printf("heap in use (mallinfo2) after warm-up %ld kB, at 25/50/75 %% %ld/%ld/%ld kB, at the end %ld kB\n",
+                    start.heap, at(0).heap, at(1).heap, at(2).heap, end.heap);
+        std::printf("serving tickets waiting for the print worker: at most %zu on one station, %zu on both at the end\n",
+                    m_f.longestPrintQueue, queuedAtEnd);
         std::printf("longest step of the window's thread %lld ms (%s)\n", static_cast<long long>(m_f.longestStepMs),
                     qPrintable(m_f.longestStep));
         std::printf("print service received %d documents, %d .pf files left in the print folder\n", received,
@@ -307,7 +341,7 @@ private:
     bool m_serverUp = true;
     Figures m_f;
     std::map<int, double> m_writtenAmount;
-    std::vector<long> m_rss;
+    std::vector<Memory> m_memory;
 };
 
 }  // namespace
