@@ -250,33 +250,32 @@ bool CStaticTable::showPage(const ButtonList* list)
     return false;
 }
 
+// The current page of `list`, the floor buttons (shown for a floor, hidden for a search)
+// and the page buttons where there is a page before or after.
+void CStaticTable::showPageWithControls(const ButtonList* list, bool floorButtons)
+{
+    const bool more = showPage(list);
+    for (CRoundButton2* button : m_vFloorButton)
+        button->setVisible(floorButtons);
+    if (m_pPageUp)
+        m_pPageUp->setVisible(m_nCurrentPage != 0);
+    if (m_pPageDown)
+        m_pPageDown->setVisible(more);
+    if (parentWidget())
+        parentWidget()->repaint();
+}
+
 void CStaticTable::ShowFloor()
 {
     QV_GUARD_VOID("CStaticTable::ShowFloor", [&] {
-        const bool more = showPage(currentList());
-        for (CRoundButton2* button : m_vFloorButton)
-            button->show();
-        if (m_pPageUp)
-            m_pPageUp->setVisible(m_nCurrentPage != 0);
-        if (m_pPageDown)
-            m_pPageDown->setVisible(more);
-        if (parentWidget())
-            parentWidget()->repaint();
+        showPageWithControls(currentList(), true);
     });
 }
 
 void CStaticTable::ShowTables()
 {
     QV_GUARD_VOID("CStaticTable::ShowTables", [&] {
-        const bool more = showPage(&m_d_SearchList);
-        for (CRoundButton2* button : m_vFloorButton)
-            button->hide();
-        if (m_pPageUp)
-            m_pPageUp->setVisible(m_nCurrentPage != 0);
-        if (m_pPageDown)
-            m_pPageDown->setVisible(more);
-        if (parentWidget())
-            parentWidget()->repaint();
+        showPageWithControls(&m_d_SearchList, false);
     });
 }
 

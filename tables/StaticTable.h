@@ -66,6 +66,7 @@ private:
     void ShowTables();
     // Shows the page of `list` as table buttons; true when the list goes on after the page.
     bool showPage(const ButtonList* list);
+    void showPageWithControls(const ButtonList* list, bool floorButtons);
     void destroyTableButtons();
     void destroyFloorButtons();
     void destroyPageButtons();
