@@ -12,24 +12,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryFile>
 #include <cstdio>
 
 namespace {
-bool loadDemo()
-{
-    QProcess python;
-    python.start(QStringLiteral("python3"), {sourcePath(QStringLiteral("tools/demo/demo_data.py"))});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) return false;
-    QTemporaryFile sql;
-    if (!sql.open()) return false;
-    sql.write(python.readAllStandardOutput());
-    sql.flush();
-    TestPosDb::instance().reset();
-    return TestPosDb::instance().execFile(sql.fileName());
-}
-
 bool save(CQuorvelDlg& dlg, const QString& folder, const QString& name)
 {
     QApplication::processEvents();
@@ -54,7 +39,7 @@ int main(int argc, char** argv)
     const QString textSize = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     const QString suffix = textSize.isEmpty() ? QString() : QStringLiteral("-size") + textSize;
     QDir().mkpath(out);
-    if (!loadDemo()) {
+    if (!TestPosDb::instance().loadDemoData()) {
         std::fprintf(stderr, "could not load the demo data\n");
         return 1;
     }

@@ -10,27 +10,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <cstdio>
 
 namespace {
-bool loadDemo()
-{
-    QProcess python;
-    python.start(QStringLiteral("python3"), {sourcePath(QStringLiteral("tools/demo/demo_data.py"))});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0)
-        return false;
-    QTemporaryFile sql;
-    if (!sql.open())
-        return false;
-    sql.write(python.readAllStandardOutput());
-    sql.flush();
-    TestPosDb::instance().reset();
-    return TestPosDb::instance().execFile(sql.fileName());
-}
-
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -51,7 +34,7 @@ int main(int argc, char** argv)
     const QString station =
         QDir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(QV_STATION_DIR_DEFAULT)).absolutePath();
     QDir().mkpath(out);
-    if (!loadDemo()) {
+    if (!TestPosDb::instance().loadDemoData()) {
         std::fprintf(stderr, "could not load the demo data\n");
         return 1;
     }

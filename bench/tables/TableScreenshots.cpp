@@ -13,25 +13,13 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QProcess>
-#include <QTemporaryFile>
 #include <cstdio>
 
 namespace {
 bool loadDemo()
 {
-    QProcess python;
-    python.start(QStringLiteral("python3"), {sourcePath(QStringLiteral("tools/demo/demo_data.py"))});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0)
-        return false;
-    QTemporaryFile sql;
-    if (!sql.open())
-        return false;
-    sql.write(python.readAllStandardOutput());
-    sql.flush();
     TestPosDb& db = TestPosDb::instance();
-    db.reset();
-    if (!db.execFile(sql.fileName()))
+    if (!db.loadDemoData())
         return false;
     // An evening in progress: occupied tables with their amounts, a few reserved or paying,
     // and some dishes already served.

@@ -262,6 +262,16 @@ bool TestPosDb::execFile(const QString& path)
     return exec(QString::fromUtf8(f.readAll()));
 }
 
+bool TestPosDb::loadDemoData()
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"), {sourcePath(QStringLiteral("tools/demo/demo_data.py"))});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return false;
+    reset();
+    return exec(QString::fromUtf8(python.readAllStandardOutput()));
+}
+
 QList<QStringList> TestPosDb::query(const QString& sql)
 {
     QList<QStringList> rows;

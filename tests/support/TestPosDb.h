@@ -24,6 +24,8 @@ public:
     bool exec(const QString& sql);
     // Runs a .sql file (path absolute or relative to the source tree).
     bool execFile(const QString& path);
+    // The demo restaurant (tools/demo/demo_data.py) in a freshly reset database.
+    bool loadDemoData();
     // Rows of a query, each cell as text; SQL NULL reads as the text "<NULL>".
     QList<QStringList> query(const QString& sql);
     // First cell of the first row ("" when there is none).
