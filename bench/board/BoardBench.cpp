@@ -2,6 +2,8 @@
 // - BM_RefreshAllList: the quick refresh (F5) over 10,000 lines held in memory;
 // - BM_FullRebuild/n: DishesListAddAllItem (its own connection, the three reads, the lists,
 //   the widgets) with n open lines over 300 dishes and 400 orders;
+// - BM_RebuildReadsOnly/n: the rebuild's three reads into their records on a connection of
+//   their own, nothing else (the floor under BM_FullRebuild);
 // - BM_ChangeProbe/n: one change probe of the fast refresh as the board runs it (its own
 //   connection and the statement); BM_ChangeProbeStatement/n: the statement alone on an open
 //   connection, with the server's own time for it (server_ms, from the session profile);
@@ -16,6 +18,7 @@
 #include "bench/support/BenchRestaurant.h"
 #include "board/QuorvelDlg.h"
 #include "controls/RoundButton2.h"
+#include "db/DBSelect.h"
 #include "db/PosStatements.h"
 #include "tests/board/BoardRig.h"
 #include "tests/support/TestPosDb.h"
@@ -80,6 +83,40 @@ void BM_FullRebuild(benchmark::State& state)
     state.counters["lines"] = static_cast<double>(board.dlg->m_d_Order_detail.size());
     state.counters["dishes"] = static_cast<double>(board.dlg->m_d_DishButton.size());
     state.SetComplexityN(state.range(0));
+}
+
+void BM_RebuildReadsOnly(benchmark::State& state)
+{
+    // The rebuild's reading alone, as it runs it: a connection of its own, the catalogue, the
+    // orders and the lines into their records, the previous result freed. No rule, view or
+    // widget: the floor under BM_FullRebuild that no change to the board's rules or widgets
+    // can take away.
+    OpenBoard board(static_cast<int>(state.range(0)));
+    const QString windowStart = board.dlg->m_SetingIniInfo.DetailTime;
+    const QString searchText = board.dlg->m_strSearchText;
+    const QString classList = board.dlg->m_strPrintClassList;
+    MenuItemSet menu;
+    OrderHeadMap orders;
+    OrderDetailList lines;
+    for (auto _ : state) {
+        MenuItemSet newMenu;
+        OrderHeadMap newOrders;
+        OrderDetailList newLines;
+        CDBSelect db;
+        const bool read = db.SelectInfoFromMenuItem(newMenu, searchText, classList) &&
+                          db.SelectAllInfoFromOrder_head(windowStart, newOrders) &&
+                          db.SelectOpenOrderLines(windowStart, 0, newLines);
+        db.Close();
+        if (!read) {
+            state.SkipWithError("the reads failed");
+            break;
+        }
+        menu = std::move(newMenu);
+        orders = std::move(newOrders);
+        lines = std::move(newLines);
+    }
+    state.counters["lines"] = static_cast<double>(lines.size());
+    state.counters["dishes"] = static_cast<double>(menu.size());
 }
 
 void BM_ChangeProbe(benchmark::State& state)
@@ -241,6 +278,7 @@ BENCHMARK(BM_RefreshAllList)->Arg(10000)->Unit(benchmark::kMillisecond)->UseReal
 BENCHMARK(BM_FullRebuild)
     ->Arg(1000)->Arg(4000)->Arg(5000)->Arg(16000)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_RebuildReadsOnly)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ChangeProbe)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ChangeProbeStatement)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InsertToButton)->Arg(5000)->Iterations(8)->Unit(benchmark::kMillisecond)->UseManualTime();
