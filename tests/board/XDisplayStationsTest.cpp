@@ -77,19 +77,11 @@ protected:
     XDisplayOutage() { ownServer = true; }
     void TearDown() override
     {
-        if (m_stopped) TestPosDb::instance().startOwnServer();
+        TestPosDb::instance().restartOwnServerIfStopped();
         XDisplayStations::TearDown();
     }
-    void stopServer()
-    {
-        TestPosDb::instance().stopOwnServer();
-        m_stopped = true;
-    }
-    void startServer()
-    {
-        TestPosDb::instance().startOwnServer();
-        m_stopped = false;
-    }
+    void stopServer() { TestPosDb::instance().stopOwnServer(); }
+    void startServer() { TestPosDb::instance().startOwnServer(); }
     // Closes the program's message boxes with Return until `done` holds (bounded).
     bool closeBoxesUntil(const std::function<bool()>& done, int* closed)
     {
@@ -106,7 +98,6 @@ protected:
         }, 60000);
     }
 
-    bool m_stopped = false;
 };
 
 const QString kMarked = QStringLiteral("the board's reading failed: the last good lists stay, marked");

@@ -28,14 +28,11 @@ protected:
     }
     void TearDown() override
     {
-        if (m_stopped)
-            TestPosDb::instance().startOwnServer();
+        TestPosDb::instance().restartOwnServerIfStopped();
         ServingWindow::TearDown();
     }
     bool markShown(CQuorvelDlg& dlg) const { return dlg.outageMark() && dlg.outageMark()->isVisibleTo(&dlg); }
     QStringList boxes() const { return rig.messages; }
-
-    bool m_stopped = false;
 };
 
 TEST_F(OutageMark, StandsWhileTheServerIsAwayAndGoesWithTheFirstGoodRefresh)
@@ -50,7 +47,6 @@ TEST_F(OutageMark, StandsWhileTheServerIsAwayAndGoesWithTheFirstGoodRefresh)
     ASSERT_TRUE(boxes().isEmpty());
 
     TestPosDb::instance().stopOwnServer();
-    m_stopped = true;
     const QDateTime down = now;
     rig.tick();
     // The refresh that finds the server gone shows its errors, as it always did.
@@ -83,7 +79,6 @@ TEST_F(OutageMark, StandsWhileTheServerIsAwayAndGoesWithTheFirstGoodRefresh)
     EXPECT_EQ(boxes().size(), firstBoxes + 2);
 
     TestPosDb::instance().startOwnServer();
-    m_stopped = false;
     rig.tick();
     EXPECT_FALSE(markShown(dlg)) << "the first good refresh takes the mark away";
     EXPECT_EQ(boxes().size(), firstBoxes + 2);
@@ -92,7 +87,6 @@ TEST_F(OutageMark, StandsWhileTheServerIsAwayAndGoesWithTheFirstGoodRefresh)
 
     // With the database back, failures show their boxes as before.
     TestPosDb::instance().stopOwnServer();
-    m_stopped = true;
     rig.tick();
     EXPECT_GT(boxes().size(), firstBoxes + 2);
     EXPECT_TRUE(markShown(dlg));

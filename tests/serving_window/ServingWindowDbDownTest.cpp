@@ -26,23 +26,13 @@ protected:
     // (the board's own hook or the controls' one).
     QStringList shownErrors() const { return rig.messages + rig.plainMessages + plainPrompts; }
 
-    void stopServer()
-    {
-        TestPosDb::instance().stopOwnServer();
-        m_stopped = true;
-    }
-    void startServer()
-    {
-        TestPosDb::instance().startOwnServer();
-        m_stopped = false;
-    }
+    void stopServer() { TestPosDb::instance().stopOwnServer(); }
+    void startServer() { TestPosDb::instance().startOwnServer(); }
     void TearDown() override
     {
-        if (m_stopped)
-            startServer();  // a test that failed half-way
+        TestPosDb::instance().restartOwnServerIfStopped();
         ServingWindow::TearDown();
     }
-    bool m_stopped = false;
 };
 
 TEST_F(ServingWindowDbDown, ServingWithTheServerStoppedLosesNothingAndTheLineComesBack)

@@ -151,6 +151,7 @@ struct TestPosDb::Impl {
     QString database;
     QString port;
     QString ownServerDir;  // non-empty after useOwnServer()
+    bool ownServerStopped = false;
     std::unique_ptr<AdminConnection> admin;
 
     void writeOdbcIni()
@@ -311,6 +312,7 @@ void TestPosDb::stopOwnServer()
         useOwnServer();
     d->admin.reset();
     d->runPosdb({QStringLiteral("stop"), QStringLiteral("--dir"), d->ownServerDir, QStringLiteral("--keep")});
+    d->ownServerStopped = true;
 }
 
 void TestPosDb::startOwnServer()
@@ -321,4 +323,11 @@ void TestPosDb::startOwnServer()
     }
     d->runPosdb({QStringLiteral("start"), QStringLiteral("--dir"), d->ownServerDir, QStringLiteral("--port"), d->port});
     d->admin = std::make_unique<AdminConnection>(d->port, d->database);
+    d->ownServerStopped = false;
+}
+
+void TestPosDb::restartOwnServerIfStopped()
+{
+    if (d->ownServerStopped)
+        startOwnServer();
 }

@@ -43,6 +43,8 @@ public:
     void useOwnServer();
     void stopOwnServer();
     void startOwnServer();
+    // For a fixture's TearDown: a test that stopped the server and failed half-way.
+    void restartOwnServerIfStopped();
 
     ~TestPosDb();
 

@@ -14,17 +14,6 @@
 namespace {
 namespace ids = board::ids;
 
-QString readPf(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("<unreadable>");
-    const QByteArray b = f.readAll();
-    if (!b.startsWith("\xFF\xFE"))
-        return QStringLiteral("<no byte-order mark>");
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(b.constData() + 2), (b.size() - 2) / 2);
-}
-
 class BoardPrinting : public ServingWindow {
 protected:
     void SetUp() override

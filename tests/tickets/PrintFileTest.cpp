@@ -25,13 +25,7 @@ JsonValue document(int serial, const QString& name = QStringLiteral("宫保鸡�
     return doc;
 }
 
-QByteArray utf16leWithBom(const QString& text)
-{
-    QByteArray bytes("\xFF\xFE", 2);
-    for (QChar c : text)
-        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
-    return bytes;
-}
+QByteArray utf16leWithBom(const QString& text) { return QByteArray("\xFF\xFE", 2) + utf16le(text); }
 
 QByteArray readAll(const QString& path)
 {

@@ -16,14 +16,6 @@
 
 namespace {
 
-QByteArray utf16le(const QString& text)
-{
-    QByteArray bytes;
-    for (QChar c : text)
-        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
-    return bytes;
-}
-
 class PrintRowTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -10,14 +10,6 @@
 
 namespace {
 
-QByteArray utf16le(const QString& text)
-{
-    QByteArray bytes;
-    for (QChar c : text)
-        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
-    return bytes;
-}
-
 // The exchange runs on a thread of its own, as on the status thread of the program.
 QString exchange(quint16 port, int timeoutMs = 3000)
 {

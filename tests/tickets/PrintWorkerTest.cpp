@@ -37,15 +37,6 @@ ServingTicket ticket(int serial, std::initializer_list<int> lineIds)
     return t;
 }
 
-QString readPf(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("<unreadable>");
-    const QByteArray b = f.readAll().mid(2);
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(b.constData()), b.size() / 2);
-}
-
 // "printer:print_id,print_id" of a document.
 QString summary(const QString& document)
 {

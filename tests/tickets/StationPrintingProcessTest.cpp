@@ -33,17 +33,6 @@ QString run(const QString& program, const QStringList& args, const QProcessEnvir
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-QString readPf(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("<unreadable>");
-    const QByteArray b = f.readAll();
-    if (!b.startsWith("\xFF\xFE"))
-        return QStringLiteral("<no byte-order mark>");
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(b.constData() + 2), (b.size() - 2) / 2);
-}
-
 class StationPrinting : public ::testing::Test {
 protected:
     void SetUp() override
