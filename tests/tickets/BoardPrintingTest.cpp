@@ -5,6 +5,7 @@
 
 #include "StatusPeer.h"
 #include "TicketsTestSupport.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/serving_window/ServingWindowFixture.h"
 
 #include <QFile>
@@ -102,7 +103,8 @@ TEST_F(BoardPrinting, ThreeCompletedStripLinesGiveSixDocumentsInOrder)
                                     R"("gst_num":2,"time":"%1","items":[{"name":"宫保鸡丁","unit":"份","num":1.00,)"
                                     R"("print_id":1001,"id":7,"price":10,"total":10}]})")
                          .arg(time));
-    EXPECT_TRUE(dlg.m_printQueue.snapshot().empty());
+    // A ticket leaves the queue once its last printer's document is stored.
+    EXPECT_TRUE(qv::test::waitUntil([&] { return dlg.m_printQueue.snapshot().empty(); }));
 }
 
 TEST_F(BoardPrinting, SecondCompleteGivesOneTicketWithBothLinesPerPrinter)
