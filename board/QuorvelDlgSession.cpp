@@ -86,7 +86,7 @@ void wireBoardPrinting(BoardEnvironment& environment)
     environment.startPrinting = [printing](CQuorvelDlg& board) {
         printing->start(board.m_SetingIniInfo, board.m_printQueue, board.m_bRunning);
         // Slips held up by a failed delivery show as one notice on the board (the board owns it).
-        if (printing->running() && !board.findChild<PrintBacklogNotice*>())
+        if (printing->running() && !board.findChild<QLabel*>(QStringLiteral("printBacklogNotice")))
             new PrintBacklogNotice(&board, [printing] { return printing->backlog(); });
     };
     environment.stopPrinting = [printing] { printing->stop(); };

@@ -9,6 +9,8 @@
 #include "tests/serving_window/ServingWindowFixture.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QTime>
 
 #include <mutex>
 
@@ -138,6 +140,59 @@ TEST_F(BoardPrinting, ClosingTheBoardWritesTheTicketsStillQueued)
     rig.close();
     EXPECT_EQ(pfFiles(), 10);
     EXPECT_EQ(summaries().size(), 10);
+}
+
+// The print folder goes away while dishes are served: the slips wait on disk, the board says
+// so in one notice (how many, since when) and no box; once the folder is back they go out
+// and the notice goes away.
+TEST_F(BoardPrinting, PrintFolderAwayShowsOneNoticeUntilTheSlipsWentOut)
+{
+    posdata::dish(7, QStringLiteral("宫保鸡丁"), QString());
+    for (int i = 0; i < 3; ++i) {
+        posdata::order(101 + i, QStringLiteral("A%1").arg(i + 1));
+        posdata::line(1001 + i, 101 + i, 7, 1);
+    }
+    CQuorvelDlg& dlg = openAndRefresh();
+    // A plain file where the folder was: no .pf file can be made.
+    ASSERT_TRUE(QDir(printFolder.path()).removeRecursively());
+    QFile blocker(printFolder.path());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    clickDish(0);
+    clickId(ids::kSelectAllTables);
+    clickId(ids::kCompleteTables);
+    EXPECT_EQ(readyQty(1003), QStringLiteral("1.000000"));
+    QLabel* notice = nullptr;
+    // (QTRY_VERIFY does not fail a GoogleTest test: waitUntil and ASSERT.)
+    const bool shown = qv::test::waitUntil(
+        [&] {
+            notice = dlg.findChild<QLabel*>(QStringLiteral("printBacklogNotice"));
+            return notice && notice->isVisible();
+        },
+        10000);
+    ASSERT_TRUE(shown);
+    if (qEnvironmentVariableIsSet("QV_GRAB_NOTICE"))
+        dlg.grab().save(qEnvironmentVariable("QV_GRAB_NOTICE"));
+    const QString text = notice->toolTip();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("3 "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QTime::currentTime().toString(QStringLiteral("HH:mm"))) ||
+                text.contains(QTime::currentTime().addSecs(-60).toString(QStringLiteral("HH:mm"))))
+        << text.toStdString();
+    EXPECT_TRUE(rig.messages.isEmpty()) << "a notice, not a box";
+    EXPECT_EQ(QDir(rig.folder() + QStringLiteral("/print_queue")).entryList({QStringLiteral("*.ticket")}).size(), 3);
+
+    ASSERT_TRUE(QFile::remove(printFolder.path()));
+    ASSERT_TRUE(QDir().mkpath(printFolder.path()));
+    ASSERT_TRUE(qv::test::waitUntil([&] { return !notice->isVisible(); }, 15000));
+    EXPECT_EQ(pfFiles(), 6);
+    QStringList lines;  // print_id of each file, two printers each
+    const QDir print(printFolder.path());
+    for (const QString& name : print.entryList({QStringLiteral("*.pf")}, QDir::Files, QDir::Name))
+        lines
+            << readPf(print.filePath(name)).section(QStringLiteral("\"print_id\":"), 1).section(QLatin1Char(','), 0, 0);
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{"1001", "1001", "1002", "1002", "1003", "1003"}));
+    EXPECT_TRUE(QDir(rig.folder() + QStringLiteral("/print_queue")).entryList({QStringLiteral("*.ticket")}).isEmpty());
 }
 
 TEST_F(BoardPrinting, WithoutServingPrintNoWorkerRuns)
