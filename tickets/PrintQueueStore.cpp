@@ -1,4 +1,5 @@
 #include "app/Log.h"
+#include "platform/DurableFile.h"
 #include "tickets/ServingTicket.h"
 
 #include <QDir>
@@ -6,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <condition_variable>
@@ -83,16 +83,16 @@ struct PrintQueueStore::State {
     std::deque<QueuedTicket> tickets;
     QString folder;  // empty: memory only
     std::uint64_t nextSequence = 1;
+    bool unsynced = false;  // files written since the last flush to the disk
+    std::chrono::steady_clock::time_point lastSync;
 
-    // Written under a temporary name beside it, flushed to the disk and renamed: a ticket
-    // file is either whole or not there.
+    // Written under a temporary name beside it and renamed: a ticket file is either whole
+    // or not there, and survives a crash of the program from the rename on. The worker
+    // flushes the folder to the disk before it delivers (syncPending), which keeps the disk's
+    // wait off the window thread.
     static bool write(const QueuedTicket& q, const QString& folder)
     {
-        QSaveFile file(folder + QLatin1Char('/') + fileName(q.sequence));
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        const QByteArray bytes = encode(q);
-        return file.write(bytes) == bytes.size() && file.commit();
+        return qv::platform::writeFileAtomically(folder + QLatin1Char('/') + fileName(q.sequence), encode(q));
     }
     static void store(const QueuedTicket& q, const QString& folder)
     {
@@ -189,6 +189,7 @@ void PrintQueueStore::push(ServingTicket ticket)
         m_state->store(q, folder);
     {
         std::lock_guard lock(m_state->mutex);
+        m_state->unsynced = true;
         auto& tickets = m_state->tickets;
         auto at = tickets.end();
         while (at != tickets.begin() && std::prev(at)->sequence > q.sequence)
@@ -268,6 +269,24 @@ void PrintQueueStore::setAside(std::uint64_t sequence)
         State::moveAside(folder, fileName(sequence));
     std::lock_guard lock(m_state->mutex);
     m_state->erase(sequence);
+}
+
+void PrintQueueStore::syncPending(std::chrono::milliseconds atMostEvery)
+{
+    QString folder;
+    {
+        std::lock_guard lock(m_state->mutex);
+        if (!m_state->unsynced || m_state->folder.isEmpty())
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_state->lastSync < atMostEvery)
+            return;
+        m_state->unsynced = false;
+        m_state->lastSync = now;
+        folder = m_state->folder;
+    }
+    if (!qv::platform::syncFolderToDisk(folder))
+        QV_ERROR(kModule, "print queue: " << folder << " could not be flushed to the disk");
 }
 
 void PrintQueueStore::wake()

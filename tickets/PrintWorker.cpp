@@ -13,6 +13,9 @@ namespace {
 const char* const kModule = "printer";
 using Clock = std::chrono::steady_clock;
 std::atomic<bool> g_abandoned{false};
+// How often the queue's new files are flushed to the disk at most: one flush covers all of
+// them, and the disk's wait stays a small part of each delivery.
+constexpr std::chrono::milliseconds kSyncEvery{100};
 
 enum class Outcome { Delivered, Failed, Broken };
 }  // namespace
@@ -95,6 +98,7 @@ struct PrintWorker::Shared {
             const bool last = i + 1 == n;
             auto pause = options.retryPause;
             for (;;) {
+                queue->syncPending(kSyncEvery);
                 const Outcome outcome = sendOne(printers[static_cast<size_t>(i)], q.ticket, last);
                 if (outcome == Outcome::Delivered)
                     break;
@@ -130,6 +134,7 @@ struct PrintWorker::Shared {
                                                          << static_cast<int>(queue->size()));
         const std::function<bool()> endingNow = [this] { return ending(); };
         while (!ending()) {
+            queue->syncPending(kSyncEvery);
             QueuedTicket q;
             if (queue->waitFront(q, options.runningCheck, endingNow))
                 deliver(q, Clock::time_point::max(), false);
@@ -141,6 +146,7 @@ struct PrintWorker::Shared {
         QueuedTicket q;
         while (Clock::now() < deadline && queue->front(q) && deliver(q, deadline, true))
             ++drained;
+        queue->syncPending();
         left = static_cast<int>(queue->size());
         if (left > 0)
             QV_INFO(kModule, "print worker end: " << left.load() << " serving tickets stay queued in "

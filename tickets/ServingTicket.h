@@ -38,6 +38,9 @@ struct QueuedTicket {
 // when the worker has delivered it to every printer; tickets an earlier run left there come
 // first, in their order. The worker takes the front ticket without removing it, so a ticket
 // whose delivery is cut short (close, crash, power cut) is delivered again at the next start.
+// A file survives a crash of the program once push() returned, and a power cut once the
+// worker flushed it to the disk (syncPending: at most 100 ms after it was queued while the
+// worker waits or delivers).
 class PrintQueueStore {
 public:
     PrintQueueStore();
@@ -69,6 +72,10 @@ public:
     void setAside(std::uint64_t sequence);
     // Wakes a waiting worker so that it looks at its stop condition.
     void wake();
+    // Worker side: flushes the ticket files written since the last flush to the disk, so
+    // that they also survive a power cut; at most once in `atMostEvery` (one flush covers
+    // every file written before it).
+    void syncPending(std::chrono::milliseconds atMostEvery = std::chrono::milliseconds(0));
 
 private:
     struct State;
