@@ -32,16 +32,26 @@ QByteArray encode(const QueuedTicket& q)
             pairs.append(QJsonArray{label, value});
         items.append(pairs);
     }
-    const QJsonObject o{{QStringLiteral("sequence"), QString::number(q.sequence)},
-                        {QStringLiteral("printersDone"), q.printersDone},
-                        {QStringLiteral("serial"), t.serial},
-                        {QStringLiteral("tableName"), t.tableName},
-                        {QStringLiteral("employee"), t.employee},
-                        {QStringLiteral("guests"), t.guests},
-                        {QStringLiteral("checkNumber"), t.checkNumber},
-                        {QStringLiteral("checkName"), t.checkName},
-                        {QStringLiteral("title"), t.title},
-                        {QStringLiteral("items"), items}};
+    QJsonObject o{{QStringLiteral("sequence"), QString::number(q.sequence)},
+                  {QStringLiteral("printersDone"), q.printersDone},
+                  {QStringLiteral("serial"), t.serial},
+                  {QStringLiteral("tableName"), t.tableName},
+                  {QStringLiteral("employee"), t.employee},
+                  {QStringLiteral("guests"), t.guests},
+                  {QStringLiteral("checkNumber"), t.checkNumber},
+                  {QStringLiteral("checkName"), t.checkName},
+                  {QStringLiteral("title"), t.title},
+                  {QStringLiteral("items"), items}};
+    if (t.reprint) {
+        const PrinterInfo& p = t.printer;
+        o.insert(QStringLiteral("reprint"),
+                 QJsonObject{{QStringLiteral("labels"), QJsonArray{t.labels.name, t.labels.name2, t.labels.quantity,
+                                                                   t.labels.quantity2, t.labels.unit, t.labels.desc}},
+                             {QStringLiteral("printer"),
+                              QJsonArray{p.connectionType, p.baudRate, p.dataBits, p.stopBits, p.parity, p.flowControl,
+                                         p.paperWidth, p.tableNumber, p.name}},
+                             {QStringLiteral("last"), t.last}});
+    }
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -65,6 +75,25 @@ bool decode(const QByteArray& bytes, QueuedTicket& q)
     t.checkNumber = o.value(QStringLiteral("checkNumber")).toString();
     t.checkName = o.value(QStringLiteral("checkName")).toString();
     t.title = o.value(QStringLiteral("title")).toString();
+    const QJsonObject reprint = o.value(QStringLiteral("reprint")).toObject();
+    if (!reprint.isEmpty()) {
+        t.reprint = true;
+        const QJsonArray l = reprint.value(QStringLiteral("labels")).toArray();
+        t.labels = {l.at(0).toString(), l.at(1).toString(), l.at(2).toString(),
+                    l.at(3).toString(), l.at(4).toString(), l.at(5).toString()};
+        const QJsonArray p = reprint.value(QStringLiteral("printer")).toArray();
+        PrinterInfo& r = t.printer;
+        r.connectionType = p.at(0).toInt();
+        r.baudRate = p.at(1).toInt();
+        r.dataBits = p.at(2).toInt();
+        r.stopBits = p.at(3).toInt();
+        r.parity = p.at(4).toInt();
+        r.flowControl = p.at(5).toInt();
+        r.paperWidth = p.at(6).toInt();
+        r.tableNumber = p.at(7).toInt();
+        r.name = p.at(8).toString();
+        t.last = reprint.value(QStringLiteral("last")).toBool(true);
+    }
     for (const QJsonValue& item : o.value(QStringLiteral("items")).toArray()) {
         TicketItem pairs;
         for (const QJsonValue& pair : item.toArray()) {

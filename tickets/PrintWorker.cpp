@@ -93,13 +93,16 @@ struct PrintWorker::Shared {
     // undelivered at `deadline` (or the worker is told to end while not draining).
     bool deliver(const QueuedTicket& q, Clock::time_point deadline, bool draining)
     {
-        const int n = static_cast<int>(printers.size());
+        // A reprint has its one printer; a board ticket goes to every printer of the channel.
+        const std::deque<PrinterInfo> own{q.ticket.printer};
+        const std::deque<PrinterInfo>& targets = q.ticket.reprint ? own : printers;
+        const int n = static_cast<int>(targets.size());
         for (int i = q.printersDone; i < n; ++i) {
-            const bool last = i + 1 == n;
+            const bool last = q.ticket.reprint ? q.ticket.last : i + 1 == n;
             auto pause = options.retryPause;
             for (;;) {
                 queue->syncPending(kSyncEvery);
-                const Outcome outcome = sendOne(printers[static_cast<size_t>(i)], q.ticket, last);
+                const Outcome outcome = sendOne(targets[static_cast<size_t>(i)], q.ticket, last);
                 if (outcome == Outcome::Delivered)
                     break;
                 if (outcome == Outcome::Broken) {

@@ -136,8 +136,8 @@ QStringList qv::tickets::SplitServingDocument(const JsonValue& document, int max
 
 PrintTaskResult DeliverServingTicket(const PrinterInfo& printer, const ServingTicket& t, bool last)
 {
-    const JsonValue document = qv::tickets::BuildServingDocument(printer, t.items, t.tableName, t.serial, t.employee,
-                                                                 t.checkNumber, t.checkName, t.guests, t.title,
-                                                                 BoardTicketLabels(), QDateTime::currentDateTime());
+    const JsonValue document = qv::tickets::BuildServingDocument(
+        printer, t.items, t.tableName, t.serial, t.employee, t.checkNumber, t.checkName, t.guests, t.title,
+        t.reprint ? t.labels : BoardTicketLabels(), QDateTime::currentDateTime());
     return StorePrintTask(document, last);
 }

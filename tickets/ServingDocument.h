@@ -11,17 +11,6 @@
 #include <QStringList>
 #include <deque>
 
-// Which item labels carry which member; the board's worker and the table dialog's reprint
-// pass their own.
-struct TicketLabels {
-    QString name;
-    QString name2;
-    QString quantity;
-    QString quantity2;
-    QString unit;
-    QString desc;
-};
-
 // The labels of the board's tickets (its print worker).
 TicketLabels BoardTicketLabels();
 

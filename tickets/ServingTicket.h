@@ -2,6 +2,8 @@
 // A serving ticket: which dishes of which table were just served. Composed on the window
 // thread, queued (and kept on the station's disk until delivered), and sent by the print
 // worker.
+#include "db/Records.h"
+
 #include <QDateTime>
 #include <QString>
 #include <chrono>
@@ -14,6 +16,17 @@
 // (label, value) pairs of one served dish, in order.
 using TicketItem = std::deque<std::pair<QString, QString>>;
 
+// Which item labels carry which member; the board's worker and the table dialog's reprint
+// pass their own.
+struct TicketLabels {
+    QString name;
+    QString name2;
+    QString quantity;
+    QString quantity2;
+    QString unit;
+    QString desc;
+};
+
 struct ServingTicket {
     std::deque<TicketItem> items;
     QString serial;       // order_head_id
@@ -23,6 +36,12 @@ struct ServingTicket {
     QString checkNumber;
     QString checkName;
     QString title;
+    // A reprint of the table dialog: one document for `printer` with the dialog's labels
+    // (a board ticket goes to every printer of the channel with the board's labels).
+    bool reprint = false;
+    TicketLabels labels;
+    PrinterInfo printer;
+    bool last = true;
 };
 
 // One ticket as the queue holds it.

@@ -1,6 +1,7 @@
 // Served dishes on the real board window reach the print service: the board's print wiring
 // with two printers in file mode, served through the board's own buttons.
 #include "board/QuorvelDlgSession.h"
+#include "tables/TableDialogLauncher.h"
 #include "tickets/PrintChannel.h"
 
 #include "StatusPeer.h"
@@ -193,6 +194,45 @@ TEST_F(BoardPrinting, PrintFolderAwayShowsOneNoticeUntilTheSlipsWentOut)
     lines.sort();
     EXPECT_EQ(lines, (QStringList{"1001", "1001", "1002", "1002", "1003", "1003"}));
     EXPECT_TRUE(QDir(rig.folder() + QStringLiteral("/print_queue")).entryList({QStringLiteral("*.ticket")}).isEmpty());
+}
+
+// A reprint of the table dialog takes the same road: queued on disk while the print folder
+// is away, delivered with the dialog's labels to its one printer once it is back.
+TEST_F(BoardPrinting, ReprintWaitsInTheQueueWhileThePrintFolderIsAway)
+{
+    CQuorvelDlg& dlg = openAndRefresh();
+    ASSERT_EQ(PrinterList().size(), 2u);
+    ASSERT_TRUE(QDir(printFolder.path()).removeRecursively());
+    QFile blocker(printFolder.path());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ServingTicketDocument d;
+    d.printer = PrinterList()[1];
+    d.items.push_back({{QStringLiteral("菜品"), QStringLiteral("宫保鸡丁")},
+                       {QStringLiteral("数量"), QStringLiteral("2.00")},
+                       {QStringLiteral("order_detail_id"), QStringLiteral("1001")}});
+    d.serial = QStringLiteral("101");
+    d.tableName = QStringLiteral("A1");
+    d.title = QStringLiteral("已上菜单");
+    d.nameLabel = QStringLiteral("菜品");
+    d.quantityLabel = QStringLiteral("数量");
+    d.last = true;
+    qv::tables::PrintChannelReprints().sendServingTicket(d);
+    const QDir queue(rig.folder() + QStringLiteral("/print_queue"));
+    EXPECT_EQ(queue.entryList({QStringLiteral("*.ticket")}).size(), 1);
+    ASSERT_TRUE(
+        qv::test::waitUntil([&] { return dlg.m_printQueue.size() == 1 && pfFiles() == 0 && !paths.isEmpty(); }));
+    ASSERT_TRUE(QFile::remove(printFolder.path()));
+    ASSERT_TRUE(QDir().mkpath(printFolder.path()));
+    ASSERT_TRUE(qv::test::waitUntil([&] { return dlg.m_printQueue.size() == 0; }, 15000));
+    ASSERT_EQ(pfFiles(), 1);
+    const QDir print(printFolder.path());
+    const QString document = readPf(print.filePath(print.entryList({QStringLiteral("*.pf")}).value(0)));
+    EXPECT_TRUE(document.contains(QStringLiteral(R"("printer":"KITCHEN-58")"))) << document.toStdString();
+    EXPECT_TRUE(document.contains(QStringLiteral(R"("head":"已上菜单","serial":101,"tbl_name":"A1")")));
+    EXPECT_TRUE(document.endsWith(QStringLiteral(R"("items":[{"name":"宫保鸡丁","num":2.00,"print_id":1001}]})")))
+        << document.toStdString();
+    EXPECT_TRUE(queue.entryList({QStringLiteral("*.ticket")}).isEmpty());
 }
 
 TEST_F(BoardPrinting, WithoutServingPrintNoWorkerRuns)

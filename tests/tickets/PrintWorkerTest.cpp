@@ -317,4 +317,61 @@ TEST_F(PrintWorkerTest, StopGivesUpOnADeliveryThatHangs)
     worker.reset();
 }
 
+// What the next start reads back from the queue folder is the ticket as it was queued, every
+// field of a board ticket and of a reprint included, in queue order.
+TEST_F(PrintWorkerTest, TicketFilesKeepEveryFieldAcrossAStart)
+{
+    const QString queueFolder = folder.path() + QStringLiteral("/queue");
+    ServingTicket board = ticket(101, {1, 2});
+    board.tableName = QStringLiteral("A1 \"窗边\"");
+    board.employee = QStringLiteral("Lin");
+    board.guests = QStringLiteral("4");
+    board.checkNumber = QStringLiteral("5001");
+    board.checkName = QStringLiteral("王");
+    board.title = QStringLiteral("上菜信息");
+    ServingTicket reprint = ticket(102, {3});
+    reprint.reprint = true;
+    reprint.labels = {QStringLiteral("菜品"), QString(),
+                      QStringLiteral("数量"), QStringLiteral("份数"),
+                      QStringLiteral("单位"), QStringLiteral("备注")};
+    reprint.printer.connectionType = 0;
+    reprint.printer.baudRate = 9600;
+    reprint.printer.dataBits = 8;
+    reprint.printer.stopBits = 1;
+    reprint.printer.parity = 2;
+    reprint.printer.flowControl = 1;
+    reprint.printer.paperWidth = 58;
+    reprint.printer.tableNumber = 3;
+    reprint.printer.name = QStringLiteral("COM3");
+    reprint.last = false;
+    {
+        PrintQueue first;
+        ASSERT_TRUE(first.open(queueFolder));
+        first.push(board);
+        first.push(reprint);
+    }
+    PrintQueue next;
+    ASSERT_TRUE(next.open(queueFolder));
+    const std::deque<ServingTicket> read = next.snapshot();
+    ASSERT_EQ(read.size(), 2u);
+    const auto fields = [](const ServingTicket& t) {
+        QStringList f{t.serial, t.tableName, t.employee, t.guests, t.checkNumber, t.checkName, t.title};
+        for (const TicketItem& item : t.items)
+            for (const auto& [label, value] : item)
+                f << label + QLatin1Char('=') + value;
+        f << QString::number(t.reprint) << QString::number(t.last);
+        if (t.reprint) {
+            const PrinterInfo& p = t.printer;
+            f << t.labels.name << t.labels.name2 << t.labels.quantity << t.labels.quantity2 << t.labels.unit
+              << t.labels.desc << p.name;
+            for (int v : {p.connectionType, p.baudRate, p.dataBits, p.stopBits, p.parity, p.flowControl, p.paperWidth,
+                          p.tableNumber})
+                f << QString::number(v);
+        }
+        return f;
+    };
+    EXPECT_EQ(fields(read[0]), fields(board));
+    EXPECT_EQ(fields(read[1]), fields(reprint));
+}
+
 }  // namespace
