@@ -209,11 +209,12 @@ QString th(const QStringList& cells)
     return s + QStringLiteral("</tr>");
 }
 
-QString td(const QStringList& cells)
+// One row: the first `textColumns` cells are texts, the others figures (right-aligned).
+QString td(const QStringList& cells, int textColumns = 1)
 {
     QString s = QStringLiteral("<tr>");
     for (int i = 0; i < cells.size(); ++i)
-        s += (i == 0 ? QStringLiteral("<td>") : QStringLiteral("<td class=\"n\">")) + esc(cells[i]) +
+        s += (i < textColumns ? QStringLiteral("<td>") : QStringLiteral("<td class=\"n\">")) + esc(cells[i]) +
              QStringLiteral("</td>");
     return s + QStringLiteral("</tr>");
 }
@@ -288,7 +289,7 @@ QString htmlDocument(const ServiceReport& r)
     s += QStringLiteral("<h2>%1</h2>\n<table class=\"dishes\">").arg(esc(GetText(text::kPerDish)));
     s += th(QStringList{GetText(text::kDish), GetText(text::kStation)} + waitHeadings());
     for (const DishFigures& d : r.dishes)
-        s += td(QStringList{d.name, d.station} + waitCells(d.wait));
+        s += td(QStringList{d.name, d.station} + waitCells(d.wait), 2);
     s += QStringLiteral("</table>\n");
 
     s += QStringLiteral("<h2>%1</h2>\n<table class=\"open\">").arg(esc(GetText(text::kStillOpen)));
@@ -296,7 +297,8 @@ QString htmlDocument(const ServiceReport& r)
              GetText(text::kUnserved)});
     for (const OpenLineFigures& o : r.longestOpen)
         s += td({o.dish, o.table, formatOrdered(o.ordered, r.day), formatWait(static_cast<double>(o.waitingSeconds)),
-                 formatPortions(o.unserved)});
+                 formatPortions(o.unserved)},
+                2);
     s += QStringLiteral("</table>\n</body></html>\n");
     return s;
 }

@@ -154,6 +154,13 @@ CReportDlg::CReportDlg(ReportDlgEnvironment environment, QWidget* parent)
     main->addLayout(figures);
     main->addLayout(grid, 1);
 
+    // A station that serves every print class has nothing narrower to show.
+    if (std::find(m_env.stationClasses.begin(), m_env.stationClasses.end(), 0) != m_env.stationClasses.end()) {
+        m_stationChoice->setCurrentIndex(1);
+        m_stationChoice->setEnabled(false);
+    }
+    m_btnClose->setFocus();
+
     connect(m_dayEdit, &QDateEdit::dateChanged, this, [this] { startRead(); });
     connect(m_stationChoice, &QComboBox::currentIndexChanged, this, [this] { startRead(); });
     connect(m_btnCsv, &QPushButton::clicked, this, [this] { exportChosen(false); });

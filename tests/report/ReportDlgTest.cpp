@@ -246,3 +246,19 @@ INSTANTIATE_TEST_SUITE_P(Languages, ReportDialogTexts, ::testing::Values("Englis
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::to_string(info.index); });
 
 }  // namespace
+
+namespace {
+TEST(ReportDialog, AStationOfEveryClassHasNothingNarrowerToChoose)
+{
+    fx::loadDay();
+    ReportDlgEnvironment env = fixtureEnvironment();
+    env.stationClasses = {0};
+    CReportDlg dlg(env);
+    dlg.show();
+    ASSERT_TRUE(waitForRead(dlg));
+    EXPECT_FALSE(dlg.stationChoice()->isEnabled());
+    EXPECT_EQ(dlg.stationChoice()->currentIndex(), 1);
+    EXPECT_EQ(dlg.figureValue(0)->text(), QStringLiteral("5"));
+    EXPECT_EQ(dlg.readsStarted(), 1);
+}
+}  // namespace
