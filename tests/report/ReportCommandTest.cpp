@@ -47,7 +47,12 @@ protected:
     {
         QProcess process;
         process.setWorkingDirectory(m_station.path());
-        process.setProcessEnvironment(environment);
+        // No window system at all: the command needs none.
+        QProcessEnvironment headless = environment;
+        headless.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        headless.remove(QStringLiteral("DISPLAY"));
+        headless.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        process.setProcessEnvironment(headless);
         process.start(QStringLiteral(QV_STATION_DIR_DEFAULT "/Quorvel"), arguments);
         CommandRun r;
         if (!process.waitForFinished(30000)) {
