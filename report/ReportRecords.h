@@ -20,7 +20,7 @@ struct ReportRequest {
     // Bounds of the report's own connection (the read runs on a thread of its own, but
     // nothing waits forever).
     int loginTimeoutSeconds = 5;
-    int readTimeoutSeconds = 30;
+    int readTimeoutSeconds = 10;  // a day reads in well under a second
 };
 
 // One line served within the day, as read (order_detail and history_order_detail alike).

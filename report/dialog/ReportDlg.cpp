@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -62,6 +63,18 @@ QStringList waitCells(const WaitFigures& w)
 {
     return {QString::number(w.lines), formatWait(w.medianSeconds), formatWait(w.p90Seconds),
             formatShare(w.lateShare())};
+}
+
+// The reads' threads. Never destroyed: a read held up by a hung server (at most its time-outs)
+// must not hold up the end of the program, which would wait for Qt's global pool.
+QThreadPool& readPool()
+{
+    static QThreadPool* const pool = [] {
+        auto* p = new QThreadPool();
+        p->setMaxThreadCount(2);
+        return p;
+    }();
+    return *pool;
 }
 
 // The figures along the top, in this order.
@@ -233,7 +246,7 @@ void CReportDlg::startRead()
         watcher->deleteLater();
         showResult(generation, request, watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run([read = m_env.read, request] { return read(request); }));
+    watcher->setFuture(QtConcurrent::run(&readPool(), [read = m_env.read, request] { return read(request); }));
 }
 
 void CReportDlg::showResult(int generation, const ReportRequest& request, ReadResult result)
