@@ -15,8 +15,8 @@ TEST_F(XDisplay, F6AndTheButtonOpenTheReportAndEscClosesIt)
 {
     posdata::dishesWithOneLineEach(2);
     startStation();
-    ASSERT_TRUE(qv::test::waitUntil([&] { return trace().contains(QStringLiteral("DishesListAddAllItem end ")); },
-                                    30000))
+    ASSERT_TRUE(
+        qv::test::waitUntil([&] { return trace().contains(QStringLiteral("DishesListAddAllItem end ")); }, 30000))
         << trace().toStdString();
     ASSERT_TRUE(focusBoard());
     const QString title = GetText(340);
