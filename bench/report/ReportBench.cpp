@@ -46,36 +46,38 @@ void loadMonth()
     std::fflush(stdout);
     const QString own = db.databaseName();
     QString script = QStringLiteral("DROP DATABASE IF EXISTS %1;\nCREATE DATABASE %1;\n").arg(d);
-    for (const char* table : {"order_head", "history_order_head", "order_detail", "history_order_detail", "menu_item",
-                              "print_class"})
+    for (const char* table :
+         {"order_head", "history_order_head", "order_detail", "history_order_detail", "menu_item", "print_class"})
         script += QStringLiteral("CREATE TABLE %1.%2 LIKE %3.%2;\n").arg(d, QLatin1String(table), own);
-    script += QStringLiteral(
-        "INSERT INTO %1.print_class VALUES (1, 'Hot'), (2, 'Cold'), (3, 'Grill'), (4, 'Bar');\n"
-        "INSERT INTO %1.menu_item (item_id, item_name1, item_name2, print_class, item_type) "
-        "SELECT seq, CONCAT('菜', seq), CONCAT('Dish ', seq), 1 + seq % 4, 0 FROM seq_1_to_300;\n"
-        "INSERT INTO %1.menu_item (item_id, item_name1, print_class, item_type) VALUES (9001, '少辣', 1, 1);\n"
-        "INSERT INTO %1.history_order_head (order_head_id, table_name) "
-        "SELECT seq, CONCAT('T', seq % 40) FROM seq_1_to_170000;\n"
-        "INSERT INTO %1.history_order_detail (order_detail_id, order_head_id, ready_qty, end_time, menu_item_id, "
-        "order_time, quantity, condiment_belong_item, is_send, is_return_item) "
-        "SELECT seq, 1 + seq DIV 6, IF(seq % 7 = 0, -q, q), ot + INTERVAL w SECOND, "
-        "IF(seq % 97 = 0, -3, IF(seq % 20 = 0, 9001, item)), ot, q, IF(seq % 20 = 0, seq - 1, 0), 1, "
-        "IF(seq % 50 = 0, 1, 0) FROM (SELECT seq, 1 + seq % 3 AS q, 60 + (seq * 104729) % 3000 AS w, "
-        "1 + (seq * 31) % 300 AS item, TIMESTAMP('2026-11-01 11:00:00') + INTERVAL (seq % 30) DAY + "
-        "INTERVAL ((seq * 7919) % 48600) SECOND AS ot FROM seq_1_to_%2) s;\n"
-        // This evening: 6,000 lines in order_detail, every third still open.
-        "INSERT INTO %1.order_head (order_head_id, table_name) SELECT 200000 + seq, CONCAT('A', seq % 40) "
-        "FROM seq_1_to_1000;\n"
-        "INSERT INTO %1.order_detail (order_detail_id, order_head_id, ready_qty, end_time, menu_item_id, order_time, "
-        "quantity) SELECT 2000000 + seq, 200001 + seq % 1000, IF(seq % 3 = 0, 0, 1), "
-        "IF(seq % 3 = 0, NULL, ot + INTERVAL 600 SECOND), 1 + seq % 300, ot, 1 FROM (SELECT seq, "
-        "TIMESTAMP('2026-11-15 17:00:00') + INTERVAL seq SECOND AS ot FROM seq_1_to_6000) s;\n"
-        "ANALYZE TABLE %1.order_detail, %1.history_order_detail;\n"
-        "CREATE TABLE %1.bench_marker (version INT, history_lines INT);\n"
-        "INSERT INTO %1.bench_marker VALUES (%3, %2);\n")
-                  .arg(d)
-                  .arg(kHistoryLines)
-                  .arg(kMarkerVersion);
+    script +=
+        QStringLiteral(
+            "INSERT INTO %1.print_class VALUES (1, 'Hot'), (2, 'Cold'), (3, 'Grill'), (4, 'Bar');\n"
+            "INSERT INTO %1.menu_item (item_id, item_name1, item_name2, print_class, item_type) "
+            "SELECT seq, CONCAT('菜', seq), CONCAT('Dish ', seq), 1 + seq % 4, 0 FROM seq_1_to_300;\n"
+            "INSERT INTO %1.menu_item (item_id, item_name1, print_class, item_type) VALUES (9001, '少辣', 1, 1);\n"
+            "INSERT INTO %1.history_order_head (order_head_id, table_name) "
+            "SELECT seq, CONCAT('T', seq % 40) FROM seq_1_to_170000;\n"
+            "INSERT INTO %1.history_order_detail (order_detail_id, order_head_id, ready_qty, end_time, menu_item_id, "
+            "order_time, quantity, condiment_belong_item, is_send, is_return_item) "
+            "SELECT seq, 1 + seq DIV 6, IF(seq % 7 = 0, -q, q), ot + INTERVAL w SECOND, "
+            "IF(seq % 97 = 0, -3, IF(seq % 20 = 0, 9001, item)), ot, q, IF(seq % 20 = 0, seq - 1, 0), 1, "
+            "IF(seq % 50 = 0, 1, 0) FROM (SELECT seq, 1 + seq % 3 AS q, 60 + (seq * 104729) % 3000 AS w, "
+            "1 + (seq * 31) % 300 AS item, TIMESTAMP('2026-11-01 11:00:00') + INTERVAL (seq % 30) DAY + "
+            "INTERVAL ((seq * 7919) % 48600) SECOND AS ot FROM seq_1_to_%2) s;\n"
+            // This evening: 6,000 lines in order_detail, every third still open.
+            "INSERT INTO %1.order_head (order_head_id, table_name) SELECT 200000 + seq, CONCAT('A', seq % 40) "
+            "FROM seq_1_to_1000;\n"
+            "INSERT INTO %1.order_detail (order_detail_id, order_head_id, ready_qty, end_time, menu_item_id, "
+            "order_time, "
+            "quantity) SELECT 2000000 + seq, 200001 + seq % 1000, IF(seq % 3 = 0, 0, 1), "
+            "IF(seq % 3 = 0, NULL, ot + INTERVAL 600 SECOND), 1 + seq % 300, ot, 1 FROM (SELECT seq, "
+            "TIMESTAMP('2026-11-15 17:00:00') + INTERVAL seq SECOND AS ot FROM seq_1_to_6000) s;\n"
+            "ANALYZE TABLE %1.order_detail, %1.history_order_detail;\n"
+            "CREATE TABLE %1.bench_marker (version INT, history_lines INT);\n"
+            "INSERT INTO %1.bench_marker VALUES (%3, %2);\n")
+            .arg(d)
+            .arg(kHistoryLines)
+            .arg(kMarkerVersion);
     if (!db.exec(script))
         std::fprintf(stderr, "loading the month failed\n");
 }

@@ -59,7 +59,8 @@ int main(int argc, char** argv)
     }
     QDir::setCurrent(QString::fromLocal8Bit(argv[2]));
     bool ok = true;
-    const std::pair<const char*, const char*> languages[] = {{"简体中文", "zh-hans"}, {"English", "en"}, {"繁體中文", "zh-hant"}};
+    const std::pair<const char*, const char*> languages[] = {
+        {"简体中文", "zh-hans"}, {"English", "en"}, {"繁體中文", "zh-hant"}};
     for (const auto& [language, tag] : languages) {
         LanguageTable().LoadLanguage(QString::fromUtf8(language));
         for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
