@@ -274,9 +274,12 @@ private:
     std::vector<CRoundButton2*> m_vTableDishButton;
     std::array<QTimer*, 5> m_timers{};  // ids 1, 2, 3 and the change probe 4 (index 0 unused)
 
-    // Fast refresh: the probe, its mark taken by each rebuild before its reads.
+    // Fast refresh: the probe, its mark taken by each rebuild before its reads, and the one
+    // connection the board keeps (a probe a second; opening one each time would cost the
+    // server more than the probe).
     bool m_bFastRefresh = false;
     qv::db::ChangeProbe m_changeProbe;
+    std::unique_ptr<CDBSelect> m_probeDb;
     int m_nChangeProbes = 0;
     int m_nFullRebuilds = 0;
 

@@ -193,13 +193,13 @@ void CQuorvelDlg::ProbeOpenLines()
     QV_GUARD_VOID("CQuorvelDlg::ProbeOpenLines", [&] {
         // An action waits for the operator: its lists stay; the first probe after it asks.
         if (m_nRefreshHold > 0) return;
-        qv::db::ChangeProbe::Answer answer;
-        {
-            CDBSelect db;
+        if (!m_probeDb) {
+            m_probeDb = std::make_unique<CDBSelect>();
             // A second's probe stays quiet; the periodic rebuild shows what is wrong.
-            db.SetQuiet(true);
-            answer = m_changeProbe.look(db);
+            m_probeDb->SetQuiet(true);
         }
+        // A link that broke meanwhile is opened again by the look (CDBSelect::Connect).
+        const qv::db::ChangeProbe::Answer answer = m_changeProbe.look(*m_probeDb);
         if (answer == qv::db::ChangeProbe::Answer::Failed)
             return;
         ++m_nChangeProbes;
@@ -284,6 +284,7 @@ void CQuorvelDlg::OnBnClickedCancel()
     stopBoardTimer(2);
     stopBoardTimer(3);
     stopBoardTimer(kChangeProbeTimer);
+    m_probeDb.reset();
     m_d_DishButton.clear();
     m_d_OrderHeadButton.clear();
     m_d_TimeOutButton.clear();

@@ -14,6 +14,24 @@
 
 namespace {
 
+bool hasDishButton(const CQuorvelDlg& dlg, int dishId)
+{
+    return std::any_of(dlg.m_d_DishButton.begin(), dlg.m_d_DishButton.end(),
+                       [&](const ButtonInfo& b) { return b.id == dishId; });
+}
+bool hasLine(const CQuorvelDlg& dlg, int lineId, bool fromHistory = false)
+{
+    return std::any_of(dlg.m_d_Order_detail.begin(), dlg.m_d_Order_detail.end(), [&](const OrderDetailInfo& l) {
+        return l.order_detail_id == QString::number(lineId) && l.fromHistory == fromHistory;
+    });
+}
+// The unserved quantity a dish's button shows ("" without the dish).
+QString unserved(const CQuorvelDlg& dlg, int dishId)
+{
+    const auto dish = dlg.m_d_MenuItem.find(QString::number(dishId));
+    return dish == dlg.m_d_MenuItem.end() ? QString() : dish->second.notServedQuantity;
+}
+
 class BoardFastRefresh : public ::testing::Test {
 protected:
     void SetUp() override
@@ -21,24 +39,6 @@ protected:
         TestPosDb::instance().reset();
         posdata::printClasses();
         posdata::dishesWithOneLineEach(3);  // dishes 1..3, lines 1001..1003
-    }
-
-    static bool hasDishButton(const CQuorvelDlg& dlg, int dishId)
-    {
-        return std::any_of(dlg.m_d_DishButton.begin(), dlg.m_d_DishButton.end(),
-                           [&](const ButtonInfo& b) { return b.id == dishId; });
-    }
-    static bool hasLine(const CQuorvelDlg& dlg, int lineId, bool fromHistory = false)
-    {
-        return std::any_of(dlg.m_d_Order_detail.begin(), dlg.m_d_Order_detail.end(), [&](const OrderDetailInfo& l) {
-            return l.order_detail_id == QString::number(lineId) && l.fromHistory == fromHistory;
-        });
-    }
-    // The unserved quantity a dish's button shows ("" without the dish).
-    static QString unserved(const CQuorvelDlg& dlg, int dishId)
-    {
-        const auto dish = dlg.m_d_MenuItem.find(QString::number(dishId));
-        return dish == dlg.m_d_MenuItem.end() ? QString() : dish->second.notServedQuantity;
     }
 
     BoardRig rig;
@@ -211,6 +211,49 @@ TEST_F(BoardFastRefresh, TheProbeTimerItselfProbes)
     QTRY_VERIFY_WITH_TIMEOUT(hasDishButton(dlg, 4), 10000);
     dlg.OnBnClickedCancel();
     EXPECT_FALSE(dlg.boardTimer(CQuorvelDlg::kChangeProbeTimer)->isActive());
+}
+
+// The probe keeps its connection: a server that went away and came back is reached again.
+class BoardFastRefreshOutage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestPosDb::instance().useOwnServer();
+        TestPosDb::instance().reset();
+        posdata::printClasses();
+        posdata::dishesWithOneLineEach(3);
+    }
+    void TearDown() override { TestPosDb::instance().restartOwnServerIfStopped(); }
+    BoardRig rig;
+};
+
+TEST_F(BoardFastRefreshOutage, TheProbeStaysQuietWhileTheServerIsAwayAndRebuildsOnceItIsBack)
+{
+    rig.fastRefresh = true;
+    CQuorvelDlg& dlg = rig.open();
+    rig.tick();  // marks the fixture's change times
+    dlg.OnTimer(CQuorvelDlg::kChangeProbeTimer);
+    const int probes = dlg.changeProbeCount();
+    const int rebuilds = dlg.fullRebuildCount();
+    ASSERT_EQ(probes, 1);
+
+    TestPosDb::instance().stopOwnServer();
+    for (int i = 0; i < 3; ++i)
+        dlg.OnTimer(CQuorvelDlg::kChangeProbeTimer);
+    EXPECT_EQ(dlg.changeProbeCount(), probes);  // none reached the server
+    EXPECT_EQ(dlg.fullRebuildCount(), rebuilds);
+    EXPECT_TRUE(rig.messages.isEmpty()) << rig.messages.join('\n').toStdString();
+
+    // The restarted server has forgotten the change times, and the lines changed meanwhile
+    // could not be known: the first probe rebuilds.
+    TestPosDb::instance().startOwnServer();
+    posdata::line(1004, 101, 1, 2);
+    dlg.OnTimer(CQuorvelDlg::kChangeProbeTimer);
+    EXPECT_EQ(dlg.changeProbeCount(), probes + 1);
+    EXPECT_EQ(dlg.fullRebuildCount(), rebuilds + 1);
+    EXPECT_EQ(dlg.m_d_DishButton.size(), 3u);
+    EXPECT_EQ(unserved(dlg, 1), QStringLiteral("3"));
+    EXPECT_TRUE(rig.messages.isEmpty()) << rig.messages.join('\n').toStdString();
 }
 
 }  // namespace
