@@ -2,6 +2,7 @@
 // - BM_RefreshAllList: the quick refresh (F5) over 10,000 lines held in memory;
 // - BM_FullRebuild/n: DishesListAddAllItem (its own connection, the three reads, the lists,
 //   the widgets) with n open lines over 300 dishes and 400 orders;
+// - BM_FullRebuildFastRefresh/n: the same with the fast refresh on (the probe's mark taken too);
 // - BM_RebuildReadsOnly/n: the rebuild's three reads into their records on a connection of
 //   their own, nothing else (the floor under BM_FullRebuild);
 // - BM_ProbeCandidate/c/n: the ways of asking whether the order tables changed, side by side
@@ -13,9 +14,10 @@
 // - BM_ChangeProbe/n: one probe of a quiet board as it runs it (a connection of its own, the look);
 // - BM_InsertToButton/n, BM_ServedToGone/n: fast refresh on, a line written (served) by another
 //   connection until the board has rebuilt with it (without it); median and worst of 20;
-// - BM_Stations/s/n: s simulated stations (each a thread with its own connections, probing
+// - BM_Stations/s/n/c: s simulated stations (each a thread with its own connections, probing
 //   every second and reading the rebuild's three statements on a change) against the server
-//   while another connection changes one of the evening's n lines every second: the server's
+//   while another connection changes one of the evening's n lines every second (c 1; c 0
+//   writes nothing, a quiet evening): the server's
 //   CPU (from /proc/<pid>/stat) per station, the probe's latency (p50, p99), the rebuilds;
 // - BM_BoardListMemory/n: heap the board's lists hold after a rebuild with n lines, per line;
 // - BM_BareThreeStatements/n/a: the bare ODBC fetch of the same three statements on a new
@@ -101,6 +103,16 @@ void BM_FullRebuild(benchmark::State& state)
     state.counters["lines"] = static_cast<double>(board.dlg->m_d_Order_detail.size());
     state.counters["dishes"] = static_cast<double>(board.dlg->m_d_DishButton.size());
     state.SetComplexityN(state.range(0));
+}
+
+void BM_FullRebuildFastRefresh(benchmark::State& state)
+{
+    // The same with the fast refresh on: the rebuild also takes the probe's mark.
+    OpenBoard board(static_cast<int>(state.range(0)), true);
+    board.dlg->boardTimer(CQuorvelDlg::kChangeProbeTimer)->stop();
+    for (auto _ : state)
+        board.dlg->DishesListAddAllItem();
+    state.counters["lines"] = static_cast<double>(board.dlg->m_d_Order_detail.size());
 }
 
 void BM_RebuildReadsOnly(benchmark::State& state)
@@ -330,6 +342,7 @@ void BM_Stations(benchmark::State& state)
     using Clock = std::chrono::steady_clock;
     const int stations = static_cast<int>(state.range(0));
     const int lines = static_cast<int>(state.range(1));
+    const bool changing = state.range(2) != 0;  // 0: a quiet evening, nothing written
     constexpr int kSeconds = 15;
     loadBoard(lines);
     g_loadedLines = -1;  // the evening changes them
@@ -395,7 +408,7 @@ void BM_Stations(benchmark::State& state)
             CDBSelect db;
             ready.count_down();
             go.wait();
-            for (int tick = 0; tick < kSeconds; ++tick) {
+            for (int tick = 0; changing && tick < kSeconds; ++tick) {
                 std::this_thread::sleep_until(start + std::chrono::milliseconds(1000 * tick + 500));
                 const int id = 1 + (tick * 7919) % lines;
                 bool done = false;
@@ -570,6 +583,7 @@ BENCHMARK(BM_RefreshAllList)->Arg(10000)->Unit(benchmark::kMillisecond)->UseReal
 BENCHMARK(BM_FullRebuild)
     ->Arg(1000)->Arg(4000)->Arg(5000)->Arg(16000)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_FullRebuildFastRefresh)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RebuildReadsOnly)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ProbeCandidate)
     ->ArgsProduct({{1000, 10000, 100000}, {0, 1, 2, 3, 4, 5}})
@@ -580,7 +594,8 @@ BENCHMARK(BM_ChangeProbe)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(BM_InsertToButton)->Arg(5000)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ServedToGone)->Arg(5000)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Stations)
-    ->ArgsProduct({{1, 10, 50}, {5000}})
+    ->ArgsProduct({{1, 10, 50}, {5000}, {1}})
+    ->Args({50, 5000, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
