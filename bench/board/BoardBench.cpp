@@ -11,7 +11,7 @@
 //   change times, CHECKSUM TABLE, an aggregate over the open-lines index, sums of the open
 //   lines' numbers, the open lines' checksum;
 // - BM_ChangeProbeLook/n: the board's probe (qv::db::ChangeProbe) on a kept connection;
-// - BM_ChangeProbe/n: one probe of a quiet board as it runs it (a connection of its own, the look);
+// - BM_ChangeProbe/n: one probe of a quiet board as it runs it (its kept connection, the look);
 // - BM_InsertToButton/n, BM_ServedToGone/n: fast refresh on, a line written (served) by another
 //   connection until the board has rebuilt with it (without it); median and worst of 20;
 // - BM_Stations/s/n/c: s simulated stations (each a thread with its own connections, probing
@@ -49,7 +49,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <latch>
