@@ -71,6 +71,8 @@ struct BoardEnvironment {
     // (button 1002). Unset, the board opens nothing (those dialogs are wired here later).
     std::function<void()> showTableDialog;
     std::function<void()> showSettingsDialog;
+    // The speed-of-service report over the board (F6 and button 1096). Unset: nothing opens.
+    std::function<void(CQuorvelDlg&)> showReportDialog;
     // Runs at the end of a start-up that found the database: prepares the print channel and
     // starts the print worker when serving tickets are on.
     std::function<void(CQuorvelDlg&)> startPrinting;
@@ -120,6 +122,7 @@ public:
     void OnBnClickedCancel();
     void OnBnClickedClose();
     void OnBnClickedSetsystem();
+    void OnBnClickedReport();  // QuorvelDlgReport.cpp
 
     // Layout and skin.
     void SetControlPos(bool move);

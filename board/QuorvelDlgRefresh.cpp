@@ -130,6 +130,9 @@ bool CQuorvelDlg::PreTranslateKey(int key)
     case Qt::Key_F4:
         ShowAllDesk();
         return true;
+    case Qt::Key_F6:
+        OnBnClickedReport();
+        return true;
     case Qt::Key_F5:
         if (!m_bDBConnected) ShowMsgBoxOkCancel(GetText(163));
         else RefreshAllList();
