@@ -216,6 +216,10 @@ void CSetSystemDlg::SetControlPos()
     for (CListCtrlApplication* list : {m_listPrinter, m_listClass, m_listDish})
         list->setMinimumSize(px(kListWidth), px(kListHeight));
     for (QLayout* l : findChildren<QLayout*>()) {
+        // Only the dialog's own layouts: a list's scroll bar sits in a layout of the list's
+        // own, which margins would squeeze to nothing.
+        if (l->parentWidget() != this && l->parentWidget() && !qobject_cast<QGroupBox*>(l->parentWidget()))
+            continue;
         l->setSpacing(px(kSpacing));
         l->setContentsMargins(px(kMargin), px(kMargin), px(kMargin), px(kMargin));
     }

@@ -247,7 +247,7 @@ TEST(BuiltinStrings, TableHoldsTheProgramsTexts)
     const std::vector<int> ids = qv::lang::builtinIds();
     ASSERT_FALSE(ids.empty());
     EXPECT_EQ(ids.front(), 101);
-    EXPECT_EQ(ids.back(), 229);
+    EXPECT_EQ(ids.back(), 305);
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
     for (int id : ids)
         EXPECT_FALSE(qv::lang::builtinText(id).isEmpty()) << id;
@@ -263,6 +263,7 @@ TEST(BuiltinStrings, TableHoldsTheProgramsTexts)
         {165, "打印次数是零，请检查\"系统设置界面\"->\"打印次数\"!"},
         {200, "刷新间隔（秒）"},
         {226, "刷新时间不能低于%d秒"},
+        {300, "请输入 %1 到 %2 之间的整数。"},
         {101, "关于 Quorvel(&A)..."},
     };
     for (const Case& c : cases)
