@@ -252,7 +252,8 @@ QFont CQuorvelDlg::captionFontFor(const QString& caption, int buttonWidth) const
     // count of "超时 (144)" on a 1366 layout): only then the text is made smaller.
     QFont font = operateFont();
     const int room = buttonWidth - 4;
-    for (int size = font.pixelSize(); size > 10 && QFontMetrics(font).horizontalAdvance(caption) > room; --size)
+    for (int size = font.pixelSize();
+         size > controls::kMinReadablePixels && QFontMetrics(font).horizontalAdvance(caption) > room; --size)
         font.setPixelSize(size - 1);
     return font;
 }

@@ -304,14 +304,14 @@ std::vector<CRoundButton2::LaidOutText> CRoundButton2::layOutTextLines(int top) 
         // border) moves up so its descenders show; one too wide ends in "…".
         const int lineCount = static_cast<int>(line.text.count(QLatin1Char('\n'))) + 1;
         const int overflow = box.top() + lineCount * metrics.height() - workBottom;
+        // Only the descenders' worth: a block far taller than its room stays cut at the bottom.
         if (overflow > 0)
-            box.moveTop(std::max(top + 3, box.top() - overflow));
+            box.setTop(std::max(top + 3, box.top() - std::min(overflow, metrics.descent() + 1)));
         // A line placed against the button's right edge (a right-aligned quantity) keeps
         // clear of the border in the same way.
         const int overflowRight = box.left() + box.width() - workRight;
         if (overflowRight > 0 && box.left() >= 0)
             box.moveLeft(std::max(3, box.left() - overflowRight));
-        box.setBottom(std::max(box.bottom(), std::min(workBottom, box.top() + lineCount * metrics.height()) - 1));
         // The builder chose the size: only the end is cut.
         LaidOutText laid;
         laid.text = controls::FitOneLine(font, line.text, box.width(), controls::PixelSizeOf(font)).text;

@@ -284,6 +284,7 @@ TEST_P(BoardTexts, DishButtonsFixedButtonsAndTheSearchLabelFit)
         EXPECT_TRUE(button->rect().contains(caption.box)) << what;
         EXPECT_LE(controls::WrappedHeight(caption.font, caption.text, caption.box.width()), button->height()) << what;
         EXPECT_EQ(caption.text, button->text()) << what << ": the fixed buttons show their whole caption";
+        EXPECT_GE(controls::PixelSizeOf(caption.font), controls::kMinReadablePixels) << what;
     }
 
     QLabel* label = rig.label(board::ids::kSearchLabel);
