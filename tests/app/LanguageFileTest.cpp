@@ -7,6 +7,7 @@
 #include "app/LanguageTable.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringEncoder>
 
 namespace {
@@ -297,6 +298,19 @@ TEST(ShippedLanguageFiles, EveryIdTranslated)
                 EXPECT_EQ(it->second, qv::lang::builtinText(id)) << id;
         }
         EXPECT_TRUE(content.texts.at(226).contains(QStringLiteral("%d"))) << name.toStdString();
+        // A text the program fills in keeps its places in every language (the range of a
+        // setting, the folder that cannot be written, the outage's time).
+        static const QRegularExpression place(QStringLiteral("%[0-9ds]"));
+        for (int id : qv::lang::builtinIds()) {
+            QStringList builtin, translated;
+            for (auto m = place.globalMatch(qv::lang::builtinText(id)); m.hasNext();)
+                builtin << m.next().captured();
+            for (auto m = place.globalMatch(content.texts.at(static_cast<unsigned>(id))); m.hasNext();)
+                translated << m.next().captured();
+            builtin.sort();
+            translated.sort();
+            EXPECT_EQ(translated, builtin) << name.toStdString() << " " << id;
+        }
     }
     QDir::setCurrent(previous);
 }

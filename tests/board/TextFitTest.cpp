@@ -1,6 +1,7 @@
 // Every text fits the box it is shown in, measured with the font the widget really has: the
 // message box and the batch serving dialog with each delivered language file, and the page
 // numbers of the board in both skins.
+#include "app/BuiltinStrings.h"
 #include "app/LanguageTable.h"
 #include "board/BatchServingDlg.h"
 #include "board/ControlIds.h"
@@ -83,7 +84,8 @@ protected:
 TEST_P(LanguageFiles, EveryTextFitsTheMessageBox)
 {
     int texts = 0;
-    for (int id = 101; id <= 227; ++id) {
+    // Every text of the program, the later ones (up to the settings prompts) included.
+    for (int id : qv::lang::builtinIds()) {
         const QString text = LanguageTable().GetText(id);
         if (text.isEmpty()) continue;
         ++texts;
