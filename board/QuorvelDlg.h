@@ -13,6 +13,7 @@
 #include "board/BoardView.h"
 #include "board/WindowGeometry.h"
 #include "board/rules/BoardState.h"
+#include "db/ChangeProbe.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -112,7 +113,8 @@ public:
     void OnBnClickedButtonRefresh();
     void RefreshAllList() override;
     // Fast refresh (config.ini [POS] FAST_REFRESH=1): timer 4 asks the database every
-    // second whether new order lines arrived and runs the full rebuild only when they did.
+    // second whether the order tables changed (qv::db::ChangeProbe) and runs the full rebuild
+    // only when they did; timer 1 keeps its rhythm for the lines that turn late.
     static constexpr int kChangeProbeTimer = 4;
     void ProbeOpenLines();
     void OnBnClickedCancel();
@@ -273,10 +275,12 @@ private:
     std::vector<CRoundButton2*> m_vTableDishButton;
     std::array<QTimer*, 5> m_timers{};  // ids 1, 2, 3 and the change probe 4 (index 0 unused)
 
-    // Fast refresh: the probe's last answer (taken by each rebuild before its reads).
+    // Fast refresh: the probe, its mark taken by each rebuild before its reads, and the one
+    // connection the board keeps (a probe a second; opening one each time would cost the
+    // server more than the probe).
     bool m_bFastRefresh = false;
-    OpenLinesMark m_linesMark;
-    bool m_bLinesMarkKnown = false;
+    qv::db::ChangeProbe m_changeProbe;
+    std::unique_ptr<CDBSelect> m_probeDb;
     int m_nChangeProbes = 0;
     int m_nFullRebuilds = 0;
 
