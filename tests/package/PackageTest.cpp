@@ -196,7 +196,7 @@ TEST_F(PackageTest, ControlDataNamesEveryNeededPackageAndThisMachineHasThemAll)
     }
 }
 
-TEST_F(PackageTest, UnpacksTheStationFolderTheDesktopEntryAndAWritableLogsFolder)
+TEST_F(PackageTest, UnpacksTheStationFolderTheDesktopEntryAndALogsFolderOnlyItsOwnerWrites)
 {
     const QString root = unpack();
     const QString station = root + QStringLiteral("/opt/quorvel/");

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -230,6 +231,23 @@ TEST(SetSystemDlg, RestartNoticeOnlyOutsideTheFirstRun)
         EXPECT_EQ(rig.messages, firstRun ? QStringList() : QStringList{GetText(167)});
         EXPECT_EQ(rig.saved().CXSCREEN, 1920);
         EXPECT_EQ(rig.saved().CYSCREEN, 1080);
+    }
+}
+
+TEST(SetSystemDlg, ASaveThatCannotBeWrittenSaysWhichFolderAndStaysOpen)
+{
+    for (const bool firstRun : {true, false}) {
+        SetSystemDlgRig rig;
+        // Something that is not a file where SetSystem.ini belongs: no user can write it.
+        ASSERT_TRUE(QDir(rig.folder.path()).mkpath(QStringLiteral("SetSystem.ini/x")));
+        CSetSystemDlg& dlg = rig.open(firstRun);
+        rig.control<QComboBox>(D::IDC_COMBO_RESOLUTION)->setCurrentIndex(1);
+        rig.clickOk();
+        EXPECT_TRUE(dlg.isVisible()) << firstRun;
+        EXPECT_NE(dlg.result(), D::IDOK) << firstRun;
+        ASSERT_EQ(rig.messages.size(), 1) << firstRun;
+        EXPECT_EQ(rig.messages.first(), GetText(302).replace(QStringLiteral("%1"), QDir::currentPath())) << firstRun;
+        EXPECT_TRUE(rig.messages.first().contains(QDir::currentPath()));
     }
 }
 
