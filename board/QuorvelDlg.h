@@ -246,6 +246,7 @@ private:
     QImage* areaPicture(int area, bool late, bool pressed);
     void setPageControls(int prevId, int nextId, int pageId, int page, int pageCount);
     void fitPageNumbers();
+    void fitSearchLabel();  // the search label ends where the search edit begins
     void setCaption(int buttonId, const QString& caption);
 
     // Areas: create (first time only), place, dress and show the buttons of one list.

@@ -6,6 +6,7 @@
 #include "board/BoardLayout.h"
 #include "board/ControlIds.h"
 #include "controls/RoundButton2.h"
+#include "controls/TextFit.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -161,6 +162,24 @@ void CQuorvelDlg::fitPageNumbers()
     }
 }
 
+void CQuorvelDlg::fitSearchLabel()
+{
+    // The search label's design box runs under the search edit: it ends where the edit
+    // begins, its text set smaller (never below a readable size) or cut with "…" to fit.
+    QLabel* label = findChild<QLabel*>(ids::name(ids::kSearchLabel));
+    if (!label || !m_editSearch)
+        return;
+    QRect rect = label->geometry();
+    const int end = m_editSearch->geometry().left() - std::max(2, X(m_nClientWidth, 6));
+    if (rect.right() >= end)
+        rect.setRight(end - 1);
+    label->setGeometry(rect);
+    const controls::FittedText fitted =
+        controls::FitOneLine(operateFont(), GetText(136), label->contentsRect().width() - label->margin() * 2);
+    label->setFont(fitted.font);
+    label->setText(fitted.text);
+}
+
 void CQuorvelDlg::SetControlPos(bool move)
 {
     const int W = m_nClientWidth;
@@ -202,6 +221,7 @@ void CQuorvelDlg::SetControlPos(bool move)
     place(Area::OrderHead, m_vOrderHeadButton);
     place(Area::TableDish, m_vTableDishButton);
     fitPageNumbers();
+    fitSearchLabel();
 }
 
 void CQuorvelDlg::loadPictures()
@@ -234,7 +254,8 @@ QFont CQuorvelDlg::captionFontFor(const QString& caption, int buttonWidth) const
     // count of "超时 (144)" on a 1366 layout): only then the text is made smaller.
     QFont font = operateFont();
     const int room = buttonWidth - 4;
-    for (int size = font.pixelSize(); size > 10 && QFontMetrics(font).horizontalAdvance(caption) > room; --size)
+    for (int size = font.pixelSize();
+         size > controls::kMinReadablePixels && QFontMetrics(font).horizontalAdvance(caption) > room; --size)
         font.setPixelSize(size - 1);
     return font;
 }
@@ -267,6 +288,7 @@ void CQuorvelDlg::BeautifyButton()
         label->update();
     }
     fitPageNumbers();
+    fitSearchLabel();
     QV_INFO(kModule, "BeautifyButton end ");
 }
 

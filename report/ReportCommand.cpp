@@ -69,7 +69,7 @@ bool isReportCommand(int argc, char** argv)
     return false;
 }
 
-int runReportCommand(int argc, char** argv)
+int runReportCommand(int argc, char** argv, const QString& callerFolder)
 {
     QCoreApplication app(argc, argv);
     // The station's language and print classes, as the board would run with them.
@@ -83,7 +83,7 @@ int runReportCommand(int argc, char** argv)
     const QDate day = QDate::fromString(args.day, Qt::ISODate);
     if (!day.isValid() || args.day.size() != 10)
         return usage(reportText(text::kBadDate, {args.day}));
-    const QString out = QFileInfo(args.out).absoluteFilePath();
+    const QString out = QFileInfo(QDir(callerFolder), args.out).absoluteFilePath();
     if (exportFormatOf(out) == ExportFormat::None)
         return usage(reportText(text::kBadExtension, {args.out}));
 

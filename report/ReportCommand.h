@@ -1,7 +1,8 @@
 #pragma once
+#include <QString>
 // "Quorvel --report YYYY-MM-DD --out FILE [--all-stations]": one service day's figures
 // into a CSV or HTML file (by its extension), without a window. Reads the station's
-// SetSystem.ini (its print classes, its language) from the working folder.
+// SetSystem.ini (its print classes, its language) from the station's data folder.
 namespace qv::report {
 
 // Exit statuses of the command.
@@ -14,6 +15,8 @@ inline constexpr int kExitWrite = 4;  // the file could not be written
 bool isReportCommand(int argc, char** argv);
 // Runs the command; its exit status. Messages go to standard error, the saved file's
 // name to standard output.
-int runReportCommand(int argc, char** argv);
+// callerFolder: the working folder the command was started from; a relative --out is
+// taken from there (the program has made its own folder the working folder by then).
+int runReportCommand(int argc, char** argv, const QString& callerFolder);
 
 }  // namespace qv::report

@@ -86,6 +86,15 @@ TEST_F(BoardStartup, FixedControlsSitAtTheirScaledRectanglesInBothSkins)
                 EXPECT_LE((w->geometry().center() - design.center()).manhattanLength(), 2) << c.id;
                 continue;
             }
+            if (c.id == ids::kSearchLabel) {
+                // The search label's box runs under the edit in the design: it ends before it.
+                const QWidget* edit = dlg.findChild<QWidget*>(ids::name(ids::kSearchEdit));
+                EXPECT_EQ(w->geometry().topLeft(), design.topLeft()) << cx;
+                EXPECT_EQ(w->height(), design.height()) << cx;
+                EXPECT_LT(w->geometry().right(), edit->geometry().left()) << cx;
+                EXPECT_GE(w->geometry().right(), edit->geometry().left() - 10) << cx;
+                continue;
+            }
             EXPECT_EQ(w->geometry(), design) << "control " << c.id << " layout " << cx;
         }
         // The table button exists but is never placed or shown.

@@ -27,6 +27,15 @@ protected:
             n += l.startsWith(QLatin1String("ERR:  = ")) ? 1 : 0;
         return n;
     }
+    // The driver's messages the daily file holds ("ERR: = <text>"), in order.
+    QStringList driverTexts() const
+    {
+        QStringList texts;
+        for (const QString& l : errorLogLines())
+            if (l.startsWith(QLatin1String("ERR: = ")))
+                texts << l.mid(7);
+        return texts;
+    }
     // How many connections this test's database has open right now (the test's own one included).
     int openConnections()
     {
@@ -62,6 +71,11 @@ TEST_F(FailureTest, ServerDownEveryOperationShowsTheConnectErrorOnceAndChangesNo
     EXPECT_FALSE(dbs.IsOpen());
     EXPECT_EQ(linesNaming("CDBSelect::Connect"), 5);
     EXPECT_EQ(errorCodeLines(), 5);
+    // Each with the driver's own words, so the file tells why.
+    const QStringList texts = driverTexts();
+    ASSERT_EQ(texts.size(), 5);
+    for (const QString& text : texts)
+        EXPECT_TRUE(qv::db::isNetworkError(text)) << text.toStdString();
 
     // The server comes back: the same object works again and the data was not touched.
     db().startOwnServer();
@@ -89,8 +103,10 @@ TEST_F(FailureTest, ConnectionThatBreaksIsReportedAndReopenedWhenTheServerIsBack
     // Shown once: either the broken statement (a network error) or the reconnect attempt.
     ASSERT_EQ(m_shown.size(), 1);
     EXPECT_TRUE(qv::db::isNetworkError(m_shown.first())) << m_shown.first().toStdString();
-    EXPECT_EQ(static_cast<int>(errorLogLines().size()) - before, 2);
+    EXPECT_EQ(static_cast<int>(errorLogLines().size()) - before, 3);  // where, the code, the driver's text
     EXPECT_EQ(errorCodeLines(), 1);
+    ASSERT_EQ(driverTexts().size(), 1);
+    EXPECT_TRUE(qv::db::isNetworkError(driverTexts().first())) << driverTexts().first().toStdString();
 
     db().startOwnServer();
     EXPECT_TRUE(dbs.SelectInfoFromPrintClass(classes));
@@ -186,7 +202,12 @@ TEST_F(FailureTest, SchemaProbesLogMissingColumnsWithoutShowingThem)
         for (const QString& l : errorLogLines())
             if (l.startsWith(QLatin1String("ERR: = ")))
                 texts << l;
-        EXPECT_EQ(texts, c.texts) << c.what;
+        // Each finding follows the failed statement's own driver message.
+        ASSERT_EQ(texts.size(), 2 * c.texts.size()) << c.what;
+        for (qsizetype i = 0; i < c.texts.size(); ++i) {
+            EXPECT_TRUE(texts[2 * i].contains(QStringLiteral("Unknown column"))) << texts[2 * i].toStdString();
+            EXPECT_EQ(texts[2 * i + 1], c.texts[i]) << c.what;
+        }
         EXPECT_EQ(linesNaming("CDBSelect::ExecSql"), c.texts.size()) << c.what;
         EXPECT_EQ(errorCodeLines(), c.texts.size()) << c.what;
         EXPECT_TRUE(dbs.IsOpen()) << c.what;  // a statement error keeps the connection
@@ -220,6 +241,8 @@ TEST_F(FailureTest, StatementErrorsAreLoggedNotShownAndTheConnectionStaysUsable)
         EXPECT_FALSE(c.run()) << c.operation;
         EXPECT_EQ(linesNaming(QString::fromLatin1(c.operation)), 1) << c.operation;
         EXPECT_EQ(errorCodeLines(), 1) << c.operation;
+        ASSERT_EQ(driverTexts().size(), 1) << c.operation;
+        EXPECT_FALSE(driverTexts().first().trimmed().isEmpty()) << c.operation;
         std::deque<PrintClassInfo> classes;
         EXPECT_TRUE(dbs.SelectInfoFromPrintClass(classes)) << "after " << c.operation;
         EXPECT_EQ(classes.size(), 1u);

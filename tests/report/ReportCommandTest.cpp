@@ -52,6 +52,8 @@ protected:
         headless.remove(QStringLiteral("QT_QPA_PLATFORM"));
         headless.remove(QStringLiteral("DISPLAY"));
         headless.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        // The station's settings are those of this folder; a relative --out lands here too.
+        headless.insert(QStringLiteral("QUORVEL_HOME"), m_station.path());
         process.setProcessEnvironment(headless);
         process.start(QStringLiteral(QV_STATION_DIR_DEFAULT "/Quorvel"), arguments);
         CommandRun r;
