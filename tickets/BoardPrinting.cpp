@@ -1,9 +1,12 @@
 #include "tickets/BoardPrinting.h"
 
-#include "settings/BrowseDir.h"
+#include "platform/StationFolder.h"
 #include "tickets/PrintChannel.h"
 
-QString BoardPrinting::DefaultQueueFolder() { return CBrowseDir::GetCurrentDir() + QStringLiteral("print_queue"); }
+QString BoardPrinting::DefaultQueueFolder()
+{
+    return qv::platform::stationDataFolder() + QStringLiteral("/print_queue");
+}
 
 void BoardPrinting::start(const SetingIniInfo& settings, PrintQueue& queue, const std::atomic<bool>& running)
 {

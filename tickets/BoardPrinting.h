@@ -14,7 +14,7 @@
 
 class BoardPrinting {
 public:
-    // queueFolder: where the tickets wait; the station folder's "print_queue" when empty.
+    // queueFolder: where the tickets wait; "print_queue" of the station's data folder when empty.
     explicit BoardPrinting(PrintWorkerOptions options = {}, QString queueFolder = {})
         : m_options(std::move(options)), m_queueFolder(std::move(queueFolder))
     {}
