@@ -1,6 +1,7 @@
 #include "platform/TerminationSignals.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -34,11 +35,14 @@ bool closeOnTerminationSignals(std::function<void(int)> onSignal)
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return false;
     auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+    // The read end through QFile (unbuffered, non-blocking pipe): every byte is one signal.
+    auto* reader = new QFile(notifier);
+    reader->open(g_pipe[0], QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [reader] {
         char bytes[16];
-        ssize_t n;
-        while ((n = ::read(g_pipe[0], bytes, sizeof bytes)) > 0)
-            for (ssize_t i = 0; i < n; ++i)
+        qint64 n;
+        while ((n = reader->read(bytes, sizeof bytes)) > 0)
+            for (qint64 i = 0; i < n; ++i)
                 if (handlerFunction())
                     handlerFunction()(static_cast<unsigned char>(bytes[i]));
     });

@@ -260,7 +260,8 @@ TEST_F(StationPrinting, SignalClosesTheStationInTimeAndTheQueuedSlipGoesOutAtThe
         15000))
         << "the dish was not served";
     const QDir queue(QDir(folder).filePath(QStringLiteral("print_queue")));
-    ASSERT_EQ(queue.entryList({QStringLiteral("*.ticket")}).size(), 1);
+    // The ticket is queued right after the row was written.
+    ASSERT_TRUE(qv::test::waitUntil([&] { return queue.entryList({QStringLiteral("*.ticket")}).size() == 1; }, 5000));
 
     QElapsedTimer closing;
     closing.start();
