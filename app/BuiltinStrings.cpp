@@ -39,7 +39,8 @@ constexpr BuiltinEntry kBuiltin[] = {
     {158, "数据库版本不对，请先在设置界面进行数据库设置,然后重新启动。"},  // database version wrong
     {159, "数据库链接失败，请在设置界面进行数据库设置,然后重新启动。"},  // database connection failed
     {160, "出品控制系统已经起动！"},  // program already running
-    {163, "数据库链接失败或者版本不对，请先在设置界面进行数据库设置,然后重新启动。"},  // database connection failed or version wrong
+    {163,
+     "数据库链接失败或者版本不对，请先在设置界面进行数据库设置,然后重新启动。"},  // database connection failed or version wrong
     {164, "分批数量超过订单总量"},  // batch quantity exceeds the ordered quantity
     {165, "打印次数是零，请检查\"系统设置界面\"->\"打印次数\"!"},  // print count is zero
     {166, "未选中打印机，请检查\"系统设置界面\"->\"选择打印机\"!"},  // no printer selected
@@ -105,6 +106,8 @@ constexpr BuiltinEntry kBuiltin[] = {
     {227, "分辨率"},  // resolution label
     {228, "这道菜已由其他出品站上过，本次没有写入。看板已刷新。"},  // serving refused, another station was first
     {229, "数据库连接中断（自 %s 起），显示的数量和等待时间可能已过时"},  // outage mark on the board
+    {270,
+     "设置无法保存：SetSystem.ini 或 config.ini 无法写入，未作任何更改。"},  // settings save failed, nothing written
 };
 }  // namespace
 

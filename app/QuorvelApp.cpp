@@ -1,6 +1,7 @@
 #include "app/QuorvelApp.h"
 #include "app/LanguageTable.h"
 #include "app/Log.h"
+#include "db/ConnectionTimeouts.h"
 #include "platform/SingleInstance.h"
 #include "settings/IniProfile.h"
 #include "settings/SettingsStore.h"
@@ -33,8 +34,23 @@ void CQuorvelApp::ShowAlreadyRunningBox(const QString& text)
     box.exec();
 }
 
+void CQuorvelApp::ApplyDatabaseTimeouts()
+{
+    const ConfigDatabaseTimeouts configured = ReadConfigDatabaseTimeouts();
+    qv::db::ConnectionTimeouts timeouts;
+    if (configured.loginSeconds > 0)
+        timeouts.loginSeconds = configured.loginSeconds;
+    if (configured.readSeconds > 0)
+        timeouts.readSeconds = configured.readSeconds;
+    if (configured.writeSeconds > 0)
+        timeouts.writeSeconds = configured.writeSeconds;
+    qv::db::setConnectionTimeouts(timeouts);
+}
+
 bool CQuorvelApp::InitInstance()
 {
+    // Before anything can open a connection (the first-run settings dialog lists printers).
+    ApplyDatabaseTimeouts();
     // Settings as the first run sees them: no saved screen size reads as 0.
     SetingIniInfo settings;
     LoadSetingIniInfo(settings, false);

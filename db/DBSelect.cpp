@@ -5,11 +5,13 @@
 #include "app/ErrorLog.h"
 #include "app/Guard.h"
 #include "app/Log.h"
+#include "db/ConnectionTimeouts.h"
 #include "db/DbErrorNotifier.h"
 #include "db/PosStatements.h"
 #include "db/ProgramTables.h"
 #include "db/TextNumbers.h"
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -33,6 +35,12 @@ namespace {
 constexpr int kErrorBoxResult = 1;
 // How long after its last answer a connection is taken as alive without a ping.
 constexpr qint64 kFreshLinkMs = 1000;
+
+// The driver's message of this thread's last call that the server left unanswered: the
+// calls that follow within the pause fail with it at once.
+thread_local QString t_unansweredText;
+
+std::chrono::milliseconds sinceStart(const QElapsedTimer& timer) { return std::chrono::milliseconds(timer.elapsed()); }
 
 QString withoutLeadingMinus(QString text)
 {
@@ -82,9 +90,22 @@ bool CDBSelect::Connect()
         m_connection->close();
     }
     qv::odbc::Diagnostic failure;
-    if (m_connection->open(QString::fromLatin1(kConnectionString), &failure)) {
-        m_lastAnswer.start();
-        return true;
+    if (qv::db::serverUnansweredLately()) {
+        // The server let this thread wait out a time-out a moment ago: fail as that call
+        // did, without waiting again.
+        failure.text = t_unansweredText;
+    } else {
+        QElapsedTimer opening;
+        opening.start();
+        if (m_connection->open(QString::fromLatin1(kConnectionString), &failure)) {
+            qv::db::forgetServerUnanswered();
+            m_lastAnswer.start();
+            return true;
+        }
+        if (qv::db::ranIntoTimeout(sinceStart(opening), qv::db::connectionTimeouts().loginSeconds)) {
+            t_unansweredText = failure.text;
+            qv::db::noteServerUnanswered();
+        }
     }
     if (!m_bQuiet)
         qv::db::notifyError(failure.text);
@@ -106,6 +127,18 @@ void CDBSelect::reportFailure(const char* operation, int line, const QString& dr
         m_connection->close();
 }
 
+void CDBSelect::noteIfUnanswered(std::chrono::milliseconds elapsed, const QString& driverText, const QString& sqlState)
+{
+    if (!qv::db::isNetworkError(driverText) && !sqlState.startsWith(QLatin1String("08")) &&
+        sqlState != QLatin1String("HYT00"))
+        return;
+    const qv::db::ConnectionTimeouts t = qv::db::connectionTimeouts();
+    if (qv::db::ranIntoTimeout(elapsed, std::min(t.readSeconds, t.writeSeconds))) {
+        t_unansweredText = driverText;
+        qv::db::noteServerUnanswered();
+    }
+}
+
 void CDBSelect::reportOther(const char* operation, int line)
 {
     LogFunLine(operation, line);
@@ -117,6 +150,8 @@ bool CDBSelect::readRows(const char* operation, int line, const QString& stateme
 {
     if (!Connect())
         return false;
+    QElapsedTimer running;
+    running.start();
     try {
         Statement st(*m_connection);
         if (bind)
@@ -128,6 +163,7 @@ bool CDBSelect::readRows(const char* operation, int line, const QString& stateme
         m_lastAnswer.start();
         return true;
     } catch (const qv::odbc::Error& e) {
+        noteIfUnanswered(sinceStart(running), e.text(), e.sqlState());
         reportFailure(operation, line, e.text(), e.sqlState());
     } catch (...) {
         reportOther(operation, line);
@@ -139,6 +175,8 @@ bool CDBSelect::execute(const char* operation, int line, const QString& statemen
 {
     if (!Connect())
         return false;
+    QElapsedTimer running;
+    running.start();
     try {
         Statement st(*m_connection);
         st.execute(statement);
@@ -147,6 +185,7 @@ bool CDBSelect::execute(const char* operation, int line, const QString& statemen
         m_lastAnswer.start();
         return true;
     } catch (const qv::odbc::Error& e) {
+        noteIfUnanswered(sinceStart(running), e.text(), e.sqlState());
         reportFailure(operation, line, e.text(), e.sqlState());
     } catch (...) {
         reportOther(operation, line);

@@ -470,9 +470,10 @@ void CSetSystemDlg::OnBnClickedOk()
     v.keepStoredPrinters = !m_bPrintersFilled;
     v.keepStoredClasses = !m_bClassesFilled;
 
-    // 4. A save that failed keeps the dialog open.
+    // 4. A save that failed has changed neither file: the dialog says so and stays open.
     if (!SaveSettingsFromDialog(v)) {
         QV_ERROR(kModule, "the settings could not be written");
+        ShowMsgBoxOk(GetText(270));
         return;
     }
     if (!m_bFirstRun)

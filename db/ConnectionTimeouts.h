@@ -1,0 +1,41 @@
+#pragma once
+// How long any database call of the station may wait for the server. Every connection opens
+// with the driver's own login, read and write time-outs, so a server that hangs (a cut
+// cable, a stopped process) fails a call after the time-out, the way a server that is down
+// fails it at once. A thread that saw the server not answer does not ask it again for a
+// short pause: one operator step (a rebuild's reads, a batch of servings, a dialog's lists)
+// then waits once, not once per statement.
+#include <QString>
+
+#include <chrono>
+
+namespace qv::db {
+
+struct ConnectionTimeouts {
+    int loginSeconds = 5;  // connecting, including the server's greeting and the login
+    int readSeconds = 10;  // each wait for the server's answer to a statement
+    int writeSeconds = 10;  // each wait to send a statement
+    // After a call on a thread ran into a time-out, that thread's connection attempts fail
+    // at once for this long. Negative: as long as the login time-out.
+    int unansweredPauseMs = -1;
+};
+
+// The process-wide values (defaults until set). Values below 1 s count as 1 s; 0 or
+// negative values of a file mean "the default".
+void setConnectionTimeouts(const ConnectionTimeouts& timeouts);
+ConnectionTimeouts connectionTimeouts();
+
+// The connection string with the driver's time-out keywords added.
+QString withTimeouts(const QString& connectionString, const ConnectionTimeouts& timeouts);
+
+// The pause after a time-out, for this thread. noteServerUnanswered starts it;
+// serverUnansweredLately tells whether it still runs; forgetServerUnanswered ends it (a call
+// that the server answered).
+void noteServerUnanswered();
+bool serverUnansweredLately();
+void forgetServerUnanswered();
+
+// Whether a failed call that took `elapsed` ran into a time-out of `limitSeconds`.
+bool ranIntoTimeout(std::chrono::milliseconds elapsed, int limitSeconds);
+
+}  // namespace qv::db
