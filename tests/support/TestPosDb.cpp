@@ -1,5 +1,8 @@
 #include "tests/support/TestPosDb.h"
 
+#include <csignal>
+#include <sys/types.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -152,6 +155,16 @@ struct TestPosDb::Impl {
     QString port;
     QString ownServerDir;  // non-empty after useOwnServer()
     bool ownServerStopped = false;
+    bool ownServerPaused = false;
+
+    bool signalOwnServer(int signal) const
+    {
+        QFile pidFile(ownServerDir + QStringLiteral("/mysqld.pid"));
+        if (!pidFile.open(QIODevice::ReadOnly))
+            return false;
+        const pid_t pid = static_cast<pid_t>(QString::fromLatin1(pidFile.readAll()).trimmed().toLongLong());
+        return pid > 0 && ::kill(pid, signal) == 0;
+    }
     std::unique_ptr<AdminConnection> admin;
 
     void writeOdbcIni()
@@ -223,6 +236,7 @@ TestPosDb::TestPosDb() : d(std::make_unique<Impl>())
 TestPosDb::~TestPosDb()
 {
     try {
+        resumeOwnServer();
         if (d->admin)
             d->admin->run(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(d->database));
         d->admin.reset();
@@ -308,6 +322,7 @@ void TestPosDb::useOwnServer()
 
 void TestPosDb::stopOwnServer()
 {
+    resumeOwnServer();  // a paused server cannot shut down
     if (d->ownServerDir.isEmpty())
         useOwnServer();
     d->admin.reset();
@@ -326,8 +341,28 @@ void TestPosDb::startOwnServer()
     d->ownServerStopped = false;
 }
 
+void TestPosDb::pauseOwnServer()
+{
+    if (d->ownServerDir.isEmpty())
+        useOwnServer();
+    if (!d->signalOwnServer(SIGSTOP))
+        throw std::runtime_error("the own server could not be paused");
+    d->ownServerPaused = true;
+}
+
+void TestPosDb::resumeOwnServer()
+{
+    if (!d->ownServerPaused)
+        return;
+    d->signalOwnServer(SIGCONT);
+    d->ownServerPaused = false;
+}
+
+bool TestPosDb::ownServerPaused() const { return d->ownServerPaused; }
+
 void TestPosDb::restartOwnServerIfStopped()
 {
+    resumeOwnServer();
     if (d->ownServerStopped)
         startOwnServer();
 }
