@@ -22,10 +22,13 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -125,11 +128,17 @@ qint64 measure(const Step& step, int hangSeconds)
     runEventsFor(300);
     StallMonitor monitor;
     TestPosDb::instance().pauseOwnServer();
-    QElapsedTimer hang;
-    hang.start();
+    // The server comes back after the hang whatever the window thread is doing: a call
+    // without time-outs returns only then.
+    std::atomic<bool> hanging{true};
+    std::thread ending([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(hangSeconds));
+        TestPosDb::instance().resumeOwnServer();
+        hanging = false;
+    });
     monitor.start();
     bool again = true;
-    while (hang.elapsed() < hangSeconds * 1000LL) {
+    while (hanging) {
         if (again)
             again = step.once(*station);
         if (!again)
@@ -137,7 +146,7 @@ qint64 measure(const Step& step, int hangSeconds)
         runEventsFor(200);
     }
     const qint64 longest = monitor.stop();
-    TestPosDb::instance().resumeOwnServer();
+    ending.join();
     station.reset();
     qv::db::forgetServerUnanswered();
     runEventsFor(300);
