@@ -1,5 +1,7 @@
 #include "tests/support/TestPosDb.h"
 
+#include "tests/support/WaitUntil.h"
+
 #include <csignal>
 #include <sys/types.h>
 
@@ -157,13 +159,36 @@ struct TestPosDb::Impl {
     bool ownServerStopped = false;
     bool ownServerPaused = false;
 
-    bool signalOwnServer(int signal) const
+    pid_t ownServerPid() const
     {
         QFile pidFile(ownServerDir + QStringLiteral("/mysqld.pid"));
         if (!pidFile.open(QIODevice::ReadOnly))
-            return false;
-        const pid_t pid = static_cast<pid_t>(QString::fromLatin1(pidFile.readAll()).trimmed().toLongLong());
+            return 0;
+        return static_cast<pid_t>(QString::fromLatin1(pidFile.readAll()).trimmed().toLongLong());
+    }
+    bool signalOwnServer(int signal) const
+    {
+        const pid_t pid = ownServerPid();
         return pid > 0 && ::kill(pid, signal) == 0;
+    }
+    // Every thread of the server has stopped (the signal is delivered a moment after kill
+    // returns; a statement sent meanwhile could still be answered).
+    bool ownServerStoppedNow() const
+    {
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(ownServerPid()));
+        const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (ids.isEmpty())
+            return false;
+        for (const QString& id : ids) {
+            QFile stat(tasks.filePath(id + QStringLiteral("/stat")));
+            if (!stat.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray text = stat.readAll();
+            const qsizetype close = text.lastIndexOf(')');
+            if (close < 0 || close + 2 >= text.size() || (text[close + 2] != 'T' && text[close + 2] != 't'))
+                return false;
+        }
+        return true;
     }
     std::unique_ptr<AdminConnection> admin;
 
@@ -345,7 +370,7 @@ void TestPosDb::pauseOwnServer()
 {
     if (d->ownServerDir.isEmpty())
         useOwnServer();
-    if (!d->signalOwnServer(SIGSTOP))
+    if (!d->signalOwnServer(SIGSTOP) || !qv::test::waitUntil([this] { return d->ownServerStoppedNow(); }, 5000))
         throw std::runtime_error("the own server could not be paused");
     d->ownServerPaused = true;
 }
