@@ -7,6 +7,7 @@
 // the board reads it as before.
 #include "tests/serving_window/ServingWindowFixture.h"
 
+#include "app/LanguageTable.h"
 #include "db/ConnectionTimeouts.h"
 #include "settings/SettingsStore.h"
 #include "settings/dialog/SetSystemDlg.h"
@@ -130,16 +131,20 @@ TEST_F(HungServer, EveryStepOfThePassComesBackAndTheBoardReadsAgainOnceTheServer
     clickId(ids::kCompleteTables);
     EXPECT_EQ(rig.messages.size(), afterRefresh + 2);
 
-    // F4: the table dialog opens without tables and closes.
+    // F4: the table dialog opens without tables, and says once that it could not read them.
     key(Qt::Key_F4);
     EXPECT_TRUE(tableDialog.opened);
     EXPECT_EQ(tableDialog.floors, 0);
+    EXPECT_EQ(rig.messages.size(), afterRefresh + 3);
 
     // The settings button: empty lists; OK keeps the stored printer and station choices.
     clickId(ids::kSettings);
     EXPECT_TRUE(settingsDialog.opened);
     EXPECT_EQ(settingsDialog.printers, 0);
     EXPECT_EQ(settingsDialog.classes, 0);
+    // One message for the lists that could not be read, then the restart notice of the save.
+    ASSERT_EQ(rig.messages.size(), afterRefresh + 5);
+    EXPECT_EQ(rig.messages.last(), GetText(167));
     SetingIniInfo stored;
     LoadSetingIniInfo(stored, true);
     EXPECT_EQ(stored.PrinterListChecked, std::deque<int>{4});
