@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <mutex>
 #include <optional>
+#include <thread>
+#include <unordered_map>
 
 namespace qv::db {
 
@@ -11,7 +13,14 @@ std::mutex g_mutex;
 ConnectionTimeouts g_timeouts;
 
 using Clock = std::chrono::steady_clock;
-thread_local std::optional<Clock::time_point> t_unansweredAt;
+// Per thread: when the server last left a call of it unanswered, and the driver's message.
+// (A map under the lock rather than thread_local storage, which would make the program
+// load the dynamic loader's TLS helper by name.)
+struct Unanswered {
+    Clock::time_point at;
+    QString text;
+};
+std::unordered_map<std::thread::id, Unanswered> g_unanswered;
 
 // The driver counts in whole seconds; 0 would mean "wait for ever".
 int atLeastOneSecond(int seconds) { return std::max(1, seconds); }
@@ -50,20 +59,30 @@ QString withTimeouts(const QString& connectionString, const ConnectionTimeouts& 
     return text;
 }
 
-void noteServerUnanswered() { t_unansweredAt = Clock::now(); }
-
-void forgetServerUnanswered() { t_unansweredAt.reset(); }
-
-bool serverUnansweredLately()
+void noteServerUnanswered(const QString& driverText)
 {
-    if (!t_unansweredAt)
-        return false;
-    const ConnectionTimeouts t = connectionTimeouts();
-    const int pauseMs = t.unansweredPauseMs < 0 ? t.loginSeconds * 1000 : t.unansweredPauseMs;
-    if (Clock::now() - *t_unansweredAt < std::chrono::milliseconds(pauseMs))
-        return true;
-    t_unansweredAt.reset();
-    return false;
+    std::lock_guard lock(g_mutex);
+    g_unanswered[std::this_thread::get_id()] = Unanswered{Clock::now(), driverText};
+}
+
+void forgetServerUnanswered()
+{
+    std::lock_guard lock(g_mutex);
+    g_unanswered.erase(std::this_thread::get_id());
+}
+
+std::optional<QString> serverUnansweredLately()
+{
+    std::lock_guard lock(g_mutex);
+    const auto found = g_unanswered.find(std::this_thread::get_id());
+    if (found == g_unanswered.end())
+        return std::nullopt;
+    const int pauseMs =
+        g_timeouts.unansweredPauseMs < 0 ? g_timeouts.loginSeconds * 1000 : g_timeouts.unansweredPauseMs;
+    if (Clock::now() - found->second.at < std::chrono::milliseconds(pauseMs))
+        return found->second.text;
+    g_unanswered.erase(found);
+    return std::nullopt;
 }
 
 bool ranIntoTimeout(std::chrono::milliseconds elapsed, int limitSeconds)

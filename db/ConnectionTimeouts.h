@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 namespace qv::db {
 
@@ -28,11 +29,11 @@ ConnectionTimeouts connectionTimeouts();
 // The connection string with the driver's time-out keywords added.
 QString withTimeouts(const QString& connectionString, const ConnectionTimeouts& timeouts);
 
-// The pause after a time-out, for this thread. noteServerUnanswered starts it;
-// serverUnansweredLately tells whether it still runs; forgetServerUnanswered ends it (a call
-// that the server answered).
-void noteServerUnanswered();
-bool serverUnansweredLately();
+// The pause after a time-out, for this thread. noteServerUnanswered starts it with the
+// driver's message of that call; serverUnansweredLately gives that message while the pause
+// runs (nothing once it is over); forgetServerUnanswered ends it (the server answered).
+void noteServerUnanswered(const QString& driverText);
+std::optional<QString> serverUnansweredLately();
 void forgetServerUnanswered();
 
 // Whether a failed call that took `elapsed` ran into a time-out of `limitSeconds`.

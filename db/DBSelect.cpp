@@ -36,10 +36,6 @@ constexpr int kErrorBoxResult = 1;
 // How long after its last answer a connection is taken as alive without a ping.
 constexpr qint64 kFreshLinkMs = 1000;
 
-// The driver's message of this thread's last call that the server left unanswered: the
-// calls that follow within the pause fail with it at once.
-thread_local QString t_unansweredText;
-
 std::chrono::milliseconds sinceStart(const QElapsedTimer& timer) { return std::chrono::milliseconds(timer.elapsed()); }
 
 QString withoutLeadingMinus(QString text)
@@ -90,10 +86,10 @@ bool CDBSelect::Connect()
         m_connection->close();
     }
     qv::odbc::Diagnostic failure;
-    if (qv::db::serverUnansweredLately()) {
+    if (const std::optional<QString> unanswered = qv::db::serverUnansweredLately()) {
         // The server let this thread wait out a time-out a moment ago: fail as that call
         // did, without waiting again.
-        failure.text = t_unansweredText;
+        failure.text = *unanswered;
     } else {
         QElapsedTimer opening;
         opening.start();
@@ -103,8 +99,7 @@ bool CDBSelect::Connect()
             return true;
         }
         if (qv::db::ranIntoTimeout(sinceStart(opening), qv::db::connectionTimeouts().loginSeconds)) {
-            t_unansweredText = failure.text;
-            qv::db::noteServerUnanswered();
+            qv::db::noteServerUnanswered(failure.text);
         }
     }
     if (!m_bQuiet)
@@ -134,8 +129,7 @@ void CDBSelect::noteIfUnanswered(std::chrono::milliseconds elapsed, const QStrin
         return;
     const qv::db::ConnectionTimeouts t = qv::db::connectionTimeouts();
     if (qv::db::ranIntoTimeout(elapsed, std::min(t.readSeconds, t.writeSeconds))) {
-        t_unansweredText = driverText;
-        qv::db::noteServerUnanswered();
+        qv::db::noteServerUnanswered(driverText);
     }
 }
 

@@ -51,7 +51,7 @@ TEST_F(HungServerTest, AHungConnectFailsAsANetworkErrorAndThisThreadPausesBefore
     EXPECT_FALSE(first.Connect());
     ASSERT_EQ(m_shown.size(), 1);
     EXPECT_TRUE(qv::db::isNetworkError(m_shown.front())) << m_shown.front().toStdString();
-    EXPECT_TRUE(qv::db::serverUnansweredLately());
+    EXPECT_TRUE(qv::db::serverUnansweredLately().has_value());
 
     // The server answers again, but this thread is within its pause: the next operation
     // fails at once, with the same message, and says so like any failed connect.
@@ -86,7 +86,7 @@ TEST_F(HungServerTest, AStatementOnAnOpenConnectionEndsWithItsReadTimeout)
     EXPECT_TRUE(classes.empty());
     ASSERT_EQ(m_shown.size(), 1);
     EXPECT_TRUE(qv::db::isNetworkError(m_shown.front())) << m_shown.front().toStdString();
-    EXPECT_TRUE(qv::db::serverUnansweredLately());
+    EXPECT_TRUE(qv::db::serverUnansweredLately().has_value());
     EXPECT_FALSE(conn.IsOpen()) << "a broken link is closed for the next Connect";
 
     db().resumeOwnServer();
@@ -102,7 +102,7 @@ TEST_F(HungServerTest, ARefusedConnectStartsNoPause)
     db().stopOwnServer();
     CDBSelect down;
     EXPECT_FALSE(down.Connect());
-    EXPECT_FALSE(qv::db::serverUnansweredLately()) << "a server that is down answers at once: no pause";
+    EXPECT_FALSE(qv::db::serverUnansweredLately().has_value()) << "a server that is down answers at once: no pause";
     db().startOwnServer();
     EXPECT_TRUE(classesReadable());
 }
