@@ -20,6 +20,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 std::string show(const QRect& r)
@@ -66,7 +68,11 @@ protected:
 TEST_P(LanguageFiles, EveryTextFitsTheMessageBox)
 {
     int texts = 0;
-    for (int id = 101; id <= 227; ++id) {
+    std::vector<int> ids;
+    for (int id = 101; id <= 227; ++id)
+        ids.push_back(id);
+    ids.push_back(270);  // the settings save that could not write its files
+    for (int id : ids) {
         const QString text = LanguageTable().GetText(id);
         if (text.isEmpty()) continue;
         ++texts;
