@@ -108,6 +108,46 @@ constexpr BuiltinEntry kBuiltin[] = {
     {229, "数据库连接中断（自 %s 起），显示的数量和等待时间可能已过时"},  // outage mark on the board
     {270,
      "设置无法保存：SetSystem.ini 或 config.ini 无法写入，未作任何更改。"},  // settings save failed, nothing written
+    {340, "出餐速度"},  // report dialog title
+    {341, "F6速度"},  // report button on the board (F6)
+    {342, "营业日"},  // service day label
+    {343, "本站"},  // this station's print classes
+    {344, "全部出品站"},  // every print class
+    {345, "导出CSV"},  // export as CSV
+    {346, "导出HTML"},  // export as HTML
+    {347, "关闭"},  // close the report
+    {348, "已出行数"},  // lines served
+    {349, "已出份数"},  // portions served
+    {350, "等待中位数"},  // median wait
+    {351, "90%等待"},  // 90th percentile wait
+    {352, "超时出品"},  // share served late
+    {353, "未出行数"},  // lines still open
+    {354, "最长等待"},  // longest waiting open line
+    {355, "每小时"},  // per hour heading
+    {356, "按出品站"},  // per station heading
+    {357, "按菜品（最慢在前）"},  // per dish heading
+    {358, "未出菜品（等待最久在前）"},  // open lines heading
+    {359, "时段"},  // hour column
+    {360, "出品站"},  // station column
+    {361, "菜品"},  // dish column
+    {362, "行数"},  // lines column
+    {363, "份数"},  // portions column
+    {364, "中位数"},  // median column
+    {365, "90%分位"},  // 90th percentile column
+    {366, "超时"},  // late share column
+    {367, "桌台"},  // table column
+    {368, "下单"},  // order time column
+    {369, "等待"},  // waiting column
+    {370, "未出份数"},  // unserved quantity column
+    {371, "正在读取…"},  // report being read
+    {372, "无法读取数据库：%s"},  // report read failed
+    {373, "已保存：%s"},  // report file saved
+    {374, "无法写入：%s"},  // report file not written
+    {375, "分钟"},  // minutes unit
+    {376, "营业时间 %s 至 %s"},  // service day window
+    {377, "用法：Quorvel --report YYYY-MM-DD --out 文件.csv|文件.html [--all-stations]"},  // report command usage
+    {378, "日期须为 YYYY-MM-DD：%s"},  // report command: bad date
+    {379, "文件须以 .csv 或 .html 结尾：%s"},  // report command: bad extension
 };
 }  // namespace
 

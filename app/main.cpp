@@ -1,5 +1,7 @@
 #include "app/QuorvelApp.h"
 #include "board/QuorvelDlgSession.h"
+#include "report/ReportCommand.h"
+#include "report/dialog/ReportDlg.h"
 #include "settings/dialog/SetSystemDlg.h"
 #include "tables/TableDialogLauncher.h"
 
@@ -9,6 +11,10 @@
 
 int main(int argc, char** argv)
 {
+    // "--report DAY --out FILE": the day's service figures into a file, without a window.
+    if (qv::report::isReportCommand(argc, argv))
+        return qv::report::runReportCommand(argc, argv);
+
     QApplication app(argc, argv);
     // The station runs with its own folder as working folder (see README).
     QuorvelAppHooks hooks;
@@ -41,6 +47,15 @@ int main(int argc, char** argv)
         env.showTableDialog = [] {
             if (CQuorvelDlg* board = qv::tables::RunningBoard())
                 qv::tables::ShowTableDialog(*board, qv::tables::PrintChannelReprints());
+        };
+        // F6 and the report button: the speed-of-service report over the board, for this
+        // station's print classes.
+        env.showReportDialog = [](CQuorvelDlg& board) {
+            qv::report::ReportDlgEnvironment reportEnv;
+            const auto& classes = board.m_SetingIniInfo.ClassListChecked;
+            reportEnv.stationClasses.assign(classes.begin(), classes.end());
+            qv::report::CReportDlg dialog(std::move(reportEnv), &board);
+            dialog.DoModal();
         };
         return makeBoardSession(settings, std::move(env));
     };

@@ -41,6 +41,7 @@ const FixedButton kFixedButtons[] = {
     {ids::kViewTimeout, kLabel, 137},
     {ids::kViewAddDish, kLabel, 138},
     {ids::kViewTakeout, kLabel, 140},
+    {ids::kReport, kNormal, 341},
     {ids::kRefresh, kF5, 131},
     {ids::kSettings, kNormal, 130},
     {ids::kClose, kNormal, 134},
@@ -107,6 +108,7 @@ void CQuorvelDlg::createControls()
     onClick(ids::kViewTimeout, [this] { ShowView(1); });
     onClick(ids::kViewAddDish, [this] { ShowView(2); });
     onClick(ids::kViewTakeout, [this] { ShowView(3); });
+    onClick(ids::kReport, [this] { OnBnClickedReport(); });
     onClick(ids::kRefresh, [this] { OnBnClickedButtonRefresh(); });
     onClick(ids::kSettings, [this] { OnBnClickedSetsystem(); });
     onClick(ids::kClose, [this] { OnBnClickedClose(); });
@@ -169,10 +171,10 @@ void CQuorvelDlg::SetControlPos(bool move)
         control->setGeometry(Scale(m_bSkin1920 ? c.skin1920 : c.skin1366, W, H));
     }
     // Placed controls are visible except the page controls, which the areas show when needed.
-    for (int id : {ids::kViewAll, ids::kViewTimeout, ids::kViewAddDish, ids::kViewTakeout, ids::kSearchLabel,
-                   ids::kSearchEdit, ids::kRefresh, ids::kSettings, ids::kClose, ids::kTablesLabel,
-                   ids::kSelectAllTables, ids::kBatchServing, ids::kCompleteTables, ids::kSelectAllTableDishes,
-                   ids::kCompleteTableDishes})
+    for (int id :
+         {ids::kViewAll, ids::kViewTimeout, ids::kViewAddDish, ids::kViewTakeout, ids::kSearchLabel, ids::kSearchEdit,
+          ids::kReport, ids::kRefresh, ids::kSettings, ids::kClose, ids::kTablesLabel, ids::kSelectAllTables,
+          ids::kBatchServing, ids::kCompleteTables, ids::kSelectAllTableDishes, ids::kCompleteTableDishes})
         findChild<QWidget*>(ids::name(id))->show();
 
     const QFont font = areaFont(m_fontSizes.dish);

@@ -51,11 +51,18 @@ QString withTimeouts(const QString& connectionString, const ConnectionTimeouts& 
     if (!text.isEmpty() && !text.endsWith(QLatin1Char(';')))
         text += QLatin1Char(';');
     // The MariaDB Connector/ODBC keywords; CONN_TIMEOUT also bounds the wait for the
-    // server's greeting, which the standard login attribute does not.
-    text += QStringLiteral("CONN_TIMEOUT=%1;READ_TIMEOUT=%2;WRITE_TIMEOUT=%3;")
-                .arg(atLeastOneSecond(timeouts.loginSeconds))
-                .arg(atLeastOneSecond(timeouts.readSeconds))
-                .arg(atLeastOneSecond(timeouts.writeSeconds));
+    // server's greeting, which the standard login attribute does not. A keyword the caller
+    // already gives keeps the caller's value.
+    const auto add = [&text](const char* keyword, int seconds) {
+        const QString key = QString::fromLatin1(keyword) + QLatin1Char('=');
+        const bool given = text.startsWith(key, Qt::CaseInsensitive) ||
+                           text.contains(QLatin1Char(';') + key, Qt::CaseInsensitive);
+        if (!given)
+            text += key + QString::number(atLeastOneSecond(seconds)) + QLatin1Char(';');
+    };
+    add("CONN_TIMEOUT", timeouts.loginSeconds);
+    add("READ_TIMEOUT", timeouts.readSeconds);
+    add("WRITE_TIMEOUT", timeouts.writeSeconds);
     return text;
 }
 

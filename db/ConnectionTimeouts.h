@@ -14,8 +14,11 @@ namespace qv::db {
 
 struct ConnectionTimeouts {
     int loginSeconds = 5;  // connecting, including the server's greeting and the login
-    int readSeconds = 10;  // each wait for the server's answer to a statement
-    int writeSeconds = 10;  // each wait to send a statement
+    // Each wait for the server's answer to a statement, and to send one: no longer than a
+    // connect, so a server that hangs under an open connection (the fast refresh keeps one)
+    // holds a step no longer than one that hangs before it.
+    int readSeconds = 5;
+    int writeSeconds = 5;
     // After a call on a thread ran into a time-out, that thread's connection attempts fail
     // at once for this long. Negative: as long as the login time-out.
     int unansweredPauseMs = -1;
@@ -26,7 +29,8 @@ struct ConnectionTimeouts {
 void setConnectionTimeouts(const ConnectionTimeouts& timeouts);
 ConnectionTimeouts connectionTimeouts();
 
-// The connection string with the driver's time-out keywords added.
+// The connection string with the driver's time-out keywords added, except those it names
+// already.
 QString withTimeouts(const QString& connectionString, const ConnectionTimeouts& timeouts);
 
 // The pause after a time-out, for this thread. noteServerUnanswered starts it with the

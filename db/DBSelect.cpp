@@ -639,19 +639,3 @@ bool CDBSelect::InsertPrintTask(const QString& document, QString* driverText)
     }
     return false;
 }
-
-bool CDBSelect::SelectOpenLinesMark(OpenLinesMark& out)
-{
-    OpenLinesMark mark;
-    bool read = false;
-    const bool ran = readRows("CDBSelect::SelectOpenLinesMark", __LINE__, QString::fromLatin1(sql::kOpenLinesProbe),
-                              [&](RowReader& r) {
-                                  mark.currentMax = r.text(r.column("current_max")).toLongLong();
-                                  mark.historyMax = r.text(r.column("history_max")).toLongLong();
-                                  read = true;
-                              });
-    if (!ran || !read)
-        return false;
-    out = mark;
-    return true;
-}

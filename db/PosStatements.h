@@ -44,10 +44,6 @@ QString orderLinesOfOrder(qlonglong orderHeadId, const QString& windowStartText)
 QString servingUpdate(bool complete, bool fromHistory, float readyQty, float readQty, qlonglong orderDetailId);
 QString servingUndo(bool fromHistory, const QString& integerIdList);
 
-// The change probe of the fast refresh: the highest order_detail_id of order_detail and of
-// history_order_detail, each read from its primary key (columns current_max, history_max).
-extern const char* const kOpenLinesProbe;
-
 // Schema probes.
 extern const char* const kProbeOrderDetailReadyQty;
 extern const char* const kProbeOrderDetailEndTime;

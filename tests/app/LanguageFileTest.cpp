@@ -247,7 +247,7 @@ TEST(BuiltinStrings, TableHoldsTheProgramsTexts)
     const std::vector<int> ids = qv::lang::builtinIds();
     ASSERT_FALSE(ids.empty());
     EXPECT_EQ(ids.front(), 101);
-    EXPECT_EQ(ids.back(), 270);
+    EXPECT_EQ(ids.back(), 379);  // the report's texts close the table
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
     for (int id : ids)
         EXPECT_FALSE(qv::lang::builtinText(id).isEmpty()) << id;

@@ -101,12 +101,19 @@ TEST_F(BoardStartup, CaptionsTitleAndStaticTexts)
     EXPECT_EQ(dlg.windowTitle(), GetText(204) + " Version " + QUORVEL_VERSION);
     EXPECT_EQ(rig.label(ids::kTablesLabel)->text(), GetText(139));
     EXPECT_EQ(rig.label(ids::kSearchLabel)->text(), GetText(136));
-    const std::pair<int, int> captions[] = {{ids::kViewAll, 220},        {ids::kViewTimeout, 137},
-                                            {ids::kViewAddDish, 138},    {ids::kViewTakeout, 140},
-                                            {ids::kRefresh, 131},        {ids::kSettings, 130},
-                                            {ids::kClose, 134},          {ids::kSelectAllTables, 213},
-                                            {ids::kBatchServing, 132},   {ids::kCompleteTables, 214},
-                                            {ids::kSelectAllTableDishes, 213}, {ids::kCompleteTableDishes, 214}};
+    const std::pair<int, int> captions[] = {{ids::kViewAll, 220},
+                                            {ids::kViewTimeout, 137},
+                                            {ids::kViewAddDish, 138},
+                                            {ids::kViewTakeout, 140},
+                                            {ids::kRefresh, 131},
+                                            {ids::kSettings, 130},
+                                            {ids::kClose, 134},
+                                            {ids::kSelectAllTables, 213},
+                                            {ids::kBatchServing, 132},
+                                            {ids::kCompleteTables, 214},
+                                            {ids::kSelectAllTableDishes, 213},
+                                            {ids::kCompleteTableDishes, 214},
+                                            {ids::kReport, 341}};
     for (const auto& [id, textId] : captions) EXPECT_EQ(rig.caption(id), GetText(textId)) << id;
     // Fixed buttons use the operate size unscaled; dish buttons scale the dish size with H.
     EXPECT_EQ(rig.button(ids::kRefresh)->buttonFont()->pixelSize(), 20);

@@ -1,6 +1,7 @@
 // Failures against a real server: a server of this test's own that is really stopped and
 // started again, a schema without the serving columns, statements the server rejects.
 // Each TEST runs in a process of its own (CTest), so the DSN can point at the own server.
+#include "db/ChangeProbe.h"
 #include "db/DBSelect.h"
 #include "db/PosStatements.h"
 #include "tests/db/DbTestFixture.h"
@@ -245,16 +246,18 @@ TEST_F(FailureTest, QuietOperationsLogTheirFailureWithoutShowingIt)
     db().stopOwnServer();
     CDBSelect quiet;
     quiet.SetQuiet(true);
-    OpenLinesMark mark{5, 6};
-    EXPECT_FALSE(quiet.SelectOpenLinesMark(mark));
-    EXPECT_EQ(mark, (OpenLinesMark{5, 6}));  // untouched
+    qv::db::ChangeProbe probe;
+    EXPECT_EQ(probe.look(quiet), qv::db::ChangeProbe::Answer::Failed);
+    EXPECT_FALSE(probe.takeMark(quiet));
     EXPECT_TRUE(m_shown.isEmpty());
-    EXPECT_EQ(linesNaming("CDBSelect::Connect"), 1);
+    EXPECT_EQ(linesNaming("CDBSelect::Connect"), 2);
 
     CDBSelect loud;  // the same failure, shown
-    EXPECT_FALSE(loud.SelectOpenLinesMark(mark));
+    EXPECT_EQ(probe.look(loud), qv::db::ChangeProbe::Answer::Failed);
     EXPECT_EQ(m_shown.size(), 1);
     db().startOwnServer();
-    EXPECT_TRUE(quiet.SelectOpenLinesMark(mark));
-    EXPECT_EQ(mark, (OpenLinesMark{0, 0}));
+    // Back: the first look that reaches the server is a change (nothing was marked).
+    EXPECT_EQ(probe.look(quiet), qv::db::ChangeProbe::Answer::Changed);
+    EXPECT_TRUE(probe.takeMark(quiet));
+    EXPECT_EQ(probe.look(quiet), qv::db::ChangeProbe::Answer::Unchanged);
 }

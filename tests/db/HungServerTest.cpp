@@ -119,6 +119,11 @@ TEST(ConnectionTimeouts, TheDriverKeywordsFollowTheValues)
         {"DSN=brisko_pos", {2, 3, 4, -1}, "DSN=brisko_pos;CONN_TIMEOUT=2;READ_TIMEOUT=3;WRITE_TIMEOUT=4;"},
         // 0 would mean "wait for ever" to the driver.
         {"DSN=x;", {0, -3, 0, -1}, "DSN=x;CONN_TIMEOUT=1;READ_TIMEOUT=1;WRITE_TIMEOUT=1;"},
+        // A caller's own values stay, whatever their spelling.
+        {"DSN=x;READ_TIMEOUT=30;conn_timeout=2", {5, 10, 10, -1}, "DSN=x;READ_TIMEOUT=30;conn_timeout=2;WRITE_TIMEOUT=10;"},
+        {"CONN_TIMEOUT=3;DSN=x;", {5, 10, 10, -1}, "CONN_TIMEOUT=3;DSN=x;READ_TIMEOUT=10;WRITE_TIMEOUT=10;"},
+        // A keyword that only ends like one is not one.
+        {"DSN=x;MY_READ_TIMEOUT=1;", {5, 10, 10, -1}, "DSN=x;MY_READ_TIMEOUT=1;CONN_TIMEOUT=5;READ_TIMEOUT=10;WRITE_TIMEOUT=10;"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(qv::db::withTimeouts(QString::fromLatin1(c.given), c.timeouts).toStdString(), c.expected) << c.given;
