@@ -5,6 +5,8 @@
 
 #include <QTcpSocket>
 
+#include <atomic>
+
 namespace qv::tickets {
 namespace {
 const char* const kModule = "printer";
@@ -106,6 +108,10 @@ QString RunStatusExchange(const QString& host, quint16 port, int timeoutMs)
     return StatusReplyMessage(reply);
 }
 
+std::atomic<bool> g_statusThreadLeft{false};
+
+bool StatusThreadLeft() { return g_statusThreadLeft; }
+
 struct PrintStatusThread::Shared {
     QString host;
     quint16 port = 0;
@@ -189,6 +195,7 @@ void PrintStatusThread::stop(int stopBoundMs)
     } else {
         QV_ERROR(kModule, "status exchange still under way at the end; left to finish alone");
         m_thread.detach();
+        g_statusThreadLeft = true;
     }
 }
 

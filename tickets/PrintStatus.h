@@ -27,6 +27,9 @@ QString RunStatusExchange(const QString& host, quint16 port, int timeoutMs);
 
 // The status thread and its task signal: a counting semaphore with initial count 0 and
 // maximum 1 (a release at the maximum does nothing).
+// True when a status thread was left to finish an exchange alone at its stop.
+bool StatusThreadLeft();
+
 class PrintStatusThread {
 public:
     using MessageSink = std::function<void(const QString&)>;

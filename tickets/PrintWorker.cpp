@@ -3,6 +3,7 @@
 #include "app/ErrorLog.h"
 #include "app/Guard.h"
 #include "app/Log.h"
+#include "tickets/PrintStatus.h"
 #include "tickets/ServingDocument.h"
 
 #include <condition_variable>
@@ -20,7 +21,7 @@ constexpr std::chrono::milliseconds kSyncEvery{100};
 enum class Outcome { Delivered, Failed, Broken };
 }  // namespace
 
-bool PrintWorkerAbandoned() { return g_abandoned; }
+bool PrintWorkerAbandoned() { return g_abandoned || qv::tickets::StatusThreadLeft(); }
 
 // Everything the thread uses, held by the thread itself: a worker left behind by stop() never
 // touches released storage. The board's running flag is read only until stop() was called.

@@ -72,6 +72,7 @@ private:
     bool m_stopped = false;
 };
 
-// True when a print worker of this process could not be joined within its bound: the
-// program then ends without running the static destructors the thread may still use.
+// True when a print worker (or the print service's status thread) of this process could not
+// be joined within its bound: the program then ends without running the static destructors
+// the thread may still use.
 bool PrintWorkerAbandoned();

@@ -314,6 +314,8 @@ TEST_F(PrintWorkerTest, StopGivesUpOnADeliveryThatHangs)
     EXPECT_TRUE(worker->abandoned());
     EXPECT_EQ(queue.size(), 1u);  // its ticket is still queued
     *release = true;  // the left thread ends on its own, with what it holds
+    ASSERT_TRUE(waitUntil([&] { return worker->finished(); }));  // before the process ends
+    EXPECT_EQ(queue.size(), 0u);  // it still delivered its ticket
     worker.reset();
 }
 
