@@ -159,6 +159,9 @@ TEST_F(BoardPrinting, PrintFolderAwayShowsOneNoticeUntilTheSlipsWentOut)
     QFile blocker(printFolder.path());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    // The clock is read while the worker is idle (glibc's time zone lock is not one the
+    // thread sanitizer sees).
+    const QTime before = QTime::currentTime();
     clickDish(0);
     clickId(ids::kSelectAllTables);
     clickId(ids::kCompleteTables);
@@ -176,8 +179,8 @@ TEST_F(BoardPrinting, PrintFolderAwayShowsOneNoticeUntilTheSlipsWentOut)
         dlg.grab().save(qEnvironmentVariable("QV_GRAB_NOTICE"));
     const QString text = notice->toolTip();
     EXPECT_TRUE(text.startsWith(QStringLiteral("3 "))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QTime::currentTime().toString(QStringLiteral("HH:mm"))) ||
-                text.contains(QTime::currentTime().addSecs(-60).toString(QStringLiteral("HH:mm"))))
+    EXPECT_TRUE(text.contains(before.toString(QStringLiteral("HH:mm"))) ||
+                text.contains(before.addSecs(60).toString(QStringLiteral("HH:mm"))))
         << text.toStdString();
     EXPECT_TRUE(rig.messages.isEmpty()) << "a notice, not a box";
     EXPECT_EQ(QDir(rig.folder() + QStringLiteral("/print_queue")).entryList({QStringLiteral("*.ticket")}).size(), 3);
@@ -220,8 +223,10 @@ TEST_F(BoardPrinting, ReprintWaitsInTheQueueWhileThePrintFolderIsAway)
     qv::tables::PrintChannelReprints().sendServingTicket(d);
     const QDir queue(rig.folder() + QStringLiteral("/print_queue"));
     EXPECT_EQ(queue.entryList({QStringLiteral("*.ticket")}).size(), 1);
-    ASSERT_TRUE(
-        qv::test::waitUntil([&] { return dlg.m_printQueue.size() == 1 && pfFiles() == 0 && !paths.isEmpty(); }));
+    ASSERT_TRUE(qv::test::waitUntil([&] {
+        std::lock_guard lock(mutex);  // the worker records the names it tried
+        return dlg.m_printQueue.size() == 1 && pfFiles() == 0 && !paths.isEmpty();
+    }));
     ASSERT_TRUE(QFile::remove(printFolder.path()));
     ASSERT_TRUE(QDir().mkpath(printFolder.path()));
     ASSERT_TRUE(qv::test::waitUntil([&] { return dlg.m_printQueue.size() == 0; }, 15000));
