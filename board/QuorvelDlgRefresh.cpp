@@ -114,8 +114,11 @@ bool CQuorvelDlg::PreTranslateKey(int key)
             // Typed faster than a person can: a barcode scanner. Without any change of the
             // search box there is nothing a scanner typed.
             qv::db::setScannerInput(true);
+            const bool lineScanned = qv::db::barcodeMode();
             SearchMenu();
             qv::db::setScannerInput(false);
+            // The scanner carried an order line number: that line is the selection.
+            if (lineScanned && m_bSearchIsScan) selectScannedLine(m_strSearchText.trimmed().toInt());
         } else {
             m_serving->ServingDish(false);
             if (!m_editSearch->text().isEmpty()) m_editSearch->clear();
@@ -230,18 +233,27 @@ void CQuorvelDlg::DishesListAddAllItem()
         ++m_nFullRebuilds;
         // The probe's mark before the reads: a line written after it changes the next probe.
         if (m_bFastRefresh) m_bLinesMarkKnown = db.SelectOpenLinesMark(m_linesMark);
+        // Under the table serving dialog the periodic rebuild opens no boxes over it: the
+        // outage mark says what is wrong.
+        if (m_bTableDialogOpen) db.SetQuiet(true);
+        // An outage began when a reading first failed, before any box about it was closed.
+        const QDateTime readingStarted = m_clock();
         LastGoodLists last{std::move(m_d_MenuItem), std::move(m_OrderHeadMap), std::move(m_d_Order_detail)};
         m_d_MenuItem.clear();
         m_OrderHeadMap.clear();
         m_d_Order_detail.clear();
+        // A scanned search stays one: the scanned number is an order line, not a dish code.
+        const bool scannerBefore = qv::db::scannerInput();
+        if (m_bSearchIsScan && !m_strSearchText.isEmpty()) qv::db::setScannerInput(true);
         bool read = db.SelectInfoFromMenuItem(m_d_MenuItem, m_strSearchText, m_strPrintClassList);
+        qv::db::setScannerInput(scannerBefore);
         QV_INFO(kModule, "DishesListAddAllItem  tick1 = " << clock.elapsed());
         QV_INFO(kModule, " m_d_MenuItem.size = " << static_cast<int>(m_d_MenuItem.size()));
         read = db.SelectAllInfoFromOrder_head(m_SetingIniInfo.DetailTime, m_OrderHeadMap) && read;
         QV_INFO(kModule, "DishesListAddAllItem  tick2 = " << clock.elapsed());
         read = db.SelectOpenOrderLines(m_SetingIniInfo.DetailTime, 0, m_d_Order_detail) && read;
         db.Close();
-        afterDatabaseRead(read, std::move(last));
+        afterDatabaseRead(read, std::move(last), readingStarted);
         QV_INFO(kModule, "DishesListAddAllItem  tick3 = " << clock.elapsed());
         QV_INFO(kModule, " m_d_Order_detail.size = " << static_cast<int>(m_d_Order_detail.size()));
         CheckNewOrderLines();
@@ -275,6 +287,7 @@ void CQuorvelDlg::SearchMenu()
             return;
         }
         m_strSearchText = m_editSearch->text();
+        m_bSearchIsScan = qv::db::scannerInput();
         DishesListAddAllItem();
     });
 }

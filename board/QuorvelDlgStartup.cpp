@@ -125,6 +125,7 @@ CQuorvelDlg::CQuorvelDlg(BoardEnvironment environment, QWidget* parent)
 {
     m_baseFolder = m_env.baseFolder.isEmpty() ? QDir::currentPath() : m_env.baseFolder;
     if (!m_env.processClockMs) m_env.processClockMs = processMilliseconds;
+    m_processClockMs = [this] { return m_env.processClockMs(); };
     if (m_env.clock) {
         m_clock = m_env.clock;
     } else {

@@ -110,6 +110,15 @@ struct MenuItemInfo {
     OrderDetailList lines;  // filled by the board
 };
 
+// One line table's row of an order line, as a refused serving reads it back.
+struct ServingRowState {
+    bool inHistory = false;
+    double readyQty = 0.0;  // without the late sign
+    double quantity = 0.0;
+    bool ended = false;
+    bool returned = false;
+};
+
 // What the change probe of the fast refresh reads: the highest line id of each line table.
 struct OpenLinesMark {
     qlonglong currentMax = 0;

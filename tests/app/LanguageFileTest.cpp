@@ -247,7 +247,7 @@ TEST(BuiltinStrings, TableHoldsTheProgramsTexts)
     const std::vector<int> ids = qv::lang::builtinIds();
     ASSERT_FALSE(ids.empty());
     EXPECT_EQ(ids.front(), 101);
-    EXPECT_EQ(ids.back(), 229);
+    EXPECT_EQ(ids.back(), 232);
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
     for (int id : ids)
         EXPECT_FALSE(qv::lang::builtinText(id).isEmpty()) << id;
@@ -267,7 +267,7 @@ TEST(BuiltinStrings, TableHoldsTheProgramsTexts)
     };
     for (const Case& c : cases)
         EXPECT_EQ(qv::lang::builtinText(c.id), QString::fromUtf8(c.text)) << c.id;
-    for (int missing : {0, 100, 102, 153, 161, 170, 230})
+    for (int missing : {0, 100, 102, 153, 161, 170, 249})
         EXPECT_TRUE(qv::lang::builtinText(missing).isEmpty()) << missing;
 }
 
