@@ -180,6 +180,8 @@ public:
     void focusSearchEdit() override;
     int askBatchQuantity(float& quantity) override;
     void RunHeldRefresh() override;
+    void beginDatabaseWait() override;
+    void endDatabaseWait() override;
 
     // Inspection (tests, tools).
     bool fastRefresh() const { return m_bFastRefresh; }
@@ -317,4 +319,8 @@ private:
     // The search text came from a barcode scanner (read as an order line number).
     bool m_bSearchIsScan = false;
     bool m_bTableDialogOpen = false;
+    // Waits on the database under way, and the input dropped after the last one ended.
+    int m_nDatabaseWaits = 0;
+    bool m_bDroppingInput = false;
+    int m_nDroppedInput = 0;
 };

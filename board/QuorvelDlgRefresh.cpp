@@ -16,6 +16,7 @@
 #include "db/ProgramTables.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -93,8 +94,43 @@ void CQuorvelDlg::RunHeldRefresh()
     });
 }
 
+void CQuorvelDlg::beginDatabaseWait()
+{
+    if (m_nDatabaseWaits++ == 0) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CQuorvelDlg::endDatabaseWait()
+{
+    if (--m_nDatabaseWaits > 0) return;
+    // What the window system queued while this thread waited is delivered now, and dropped.
+    m_bDroppingInput = true;
+    m_nDroppedInput = 0;
+    for (int pass = 0; pass < 2; ++pass) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    m_bDroppingInput = false;
+    if (m_nDroppedInput > 0)
+        QV_INFO(kModule, "input made while the board waited on the database dropped: " << m_nDroppedInput);
+    QGuiApplication::restoreOverrideCursor();
+}
+
 bool CQuorvelDlg::eventFilter(QObject* watched, QEvent* e)
 {
+    if (m_bDroppingInput && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            ++m_nDroppedInput;
+            return true;
+        default:
+            break;
+        }
+    }
     // The board's keys, before any of its controls sees them (modal dialogs of their own
     // are other windows and keep their keys).
     if (e->type() == QEvent::KeyPress && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
@@ -227,6 +263,7 @@ void CQuorvelDlg::DishesListAddAllItem()
     QV_GUARD_VOID("CQuorvelDlg::DishesListAddAllItem", [&] {
         QV_INFO(kModule, "DishesListAddAllItem start ");
         const RefreshHold hold(m_nRefreshHold, *this);  // a database message box may wait here
+        const DatabaseWait wait(*this);
         QElapsedTimer clock;
         clock.start();
         CDBSelect db;  // each rebuild reads through a connection of its own

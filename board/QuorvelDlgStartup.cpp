@@ -257,6 +257,7 @@ bool CQuorvelDlg::OnInitDialog()
 void CQuorvelDlg::readFontSizes()
 {
     m_bFastRefresh = ReadConfigFastRefresh();
+    m_serving->setDoubleTapMs(ReadConfigDoubleTapMs());
     const ConfigFontSizes sizes = ReadConfigFontSizes();
     m_fontSizes.operate = saneTextSize(sizes.operate_button_textsize);
     m_fontSizes.dish = saneTextSize(sizes.dish_button_textsize);

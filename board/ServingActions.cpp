@@ -173,7 +173,7 @@ bool ServingActions::servingAllowedNow()
     if (!m_bServedBefore || !m_state.m_processClockMs)
         return true;
     const qint64 since = m_state.m_processClockMs() - m_lastServingEndMs;
-    if (since >= 0 && since < kDoubleTapMs) {
+    if (since >= 0 && since < m_doubleTapMs) {
         QV_INFO(kModule, "serving command " << since << " ms after the last serving: ignored as a double tap");
         return false;
     }
@@ -226,12 +226,12 @@ void ServingActions::OnBnClickedButtonComplete()
         if (!servingAllowedNow())
             return;
         const RefreshHold hold(m_state.m_nRefreshHold, m_view);
+        const DatabaseWait wait(m_view);
         ButtonList& viewList = m_state.currentViewList();
         const int dishIndex = m_state.selectedDishIndex();
         const bool dishInList = dishIndex >= 0 && dishIndex < static_cast<int>(viewList.size());
         const double dishTolerance = m_state.m_nShowType == kTimeoutView ? board::kCoarseTolerance : board::kServedTolerance;
         bool servedAny = false;
-        bool attempted = false;
         bool dishGone = false;
         {
             CDBSelect db;
@@ -249,7 +249,6 @@ void ServingActions::OnBnClickedButtonComplete()
                 }
                 const OrderDetailInfo line = *found;  // the list entry goes away below
                 const float unserved = board::GetNotServedQuantityToFloat(line);
-                attempted = true;
                 const Written written = serveLine(db, line, unserved, true, 0.0f);
                 if (written == Written::Failed)
                     break;  // the database is away: the rest stays as it is, unwritten
@@ -272,7 +271,7 @@ void ServingActions::OnBnClickedButtonComplete()
                 reduceOrderHeadRecord(line.order_head_id, board::kServedTolerance);
             }
         }
-        if (attempted)
+        if (servedAny)
             servingEnded();
         if (servedAny)
             restartStripWhenUsedUp();
@@ -308,9 +307,9 @@ void ServingActions::OnBnClickedButtonComplete2()
         if (!servingAllowedNow())
             return;
         const RefreshHold hold(m_state.m_nRefreshHold, m_view);
+        const DatabaseWait wait(m_view);
         ButtonList& viewList = m_state.currentViewList();
         ServingTicket ticket;
-        bool attempted = false;
         bool allSelected = true;
         bool firstPrinted = true;
         bool dishGone = false;
@@ -341,7 +340,6 @@ void ServingActions::OnBnClickedButtonComplete2()
             Written written = Written::Failed;
             {
                 CDBSelect db;  // one connection per line
-                attempted = true;
                 written = serveLine(db, line, unserved, true, 0.0f);
             }
             if (written == Written::Failed)
@@ -368,8 +366,8 @@ void ServingActions::OnBnClickedButtonComplete2()
             servedStripLine = stripSelects(line.order_detail_id) || servedStripLine;
             dropFromStrip(line.order_detail_id);
         }
-        if (attempted)
-            servingEnded();
+        if (!orderHeadId.isEmpty())
+            servingEnded();  // a line was written
         if (servedStripLine)
             restartStripWhenUsedUp();
         // A press that served nothing queues no ticket: it would print an empty slip.
@@ -421,6 +419,7 @@ void ServingActions::ServingDish(bool askQuantity)
         // Nothing the board holds may change while the batch dialog or a message waits for
         // the operator: the selected record and line below are used after it closes.
         const RefreshHold hold(m_state.m_nRefreshHold, m_view);
+        const DatabaseWait wait(m_view);
         ButtonList& viewList = m_state.currentViewList();
         const int dishIndex = m_state.selectedDishIndex();
         if (dishIndex < 0 || dishIndex >= static_cast<int>(viewList.size()))
@@ -465,7 +464,8 @@ void ServingActions::ServingDish(bool askQuantity)
             const bool complete = board::ServingCompletes(quantity, unserved);
             // A finished line leaves the lists whole, as with the other rest-of-line actions.
             written = serveLine(db, line, quantity, complete, complete ? 0.0f : quantity);
-            servingEnded();
+            if (written == Written::Yes)
+                servingEnded();
             if (written == Written::Yes && complete) {
                 dropFromStrip(line.order_detail_id);
                 restartStripWhenUsedUp();
@@ -577,6 +577,7 @@ long ServingActions::OnCompleteTimeoutDish(quintptr wParam, qintptr /*lParam*/)
     if (m_state.m_nLastDishIndex[kTimeoutView] < 0 || m_state.m_nLastTableIndex < 0)
         return 0;
     const RefreshHold hold(m_state.m_nRefreshHold, m_view);
+    const DatabaseWait wait(m_view);
     try {
         {
             CDBSelect db;

@@ -41,7 +41,7 @@ public:
 
     // A serving command that comes this soon after the end of the previous serving is a
     // double tap and does nothing (milliseconds of the board's process clock).
-    static constexpr qint64 kDoubleTapMs = 500;
+    void setDoubleTapMs(qint64 ms) { m_doubleTapMs = ms; }
 
 private:
     enum class Written { Yes, Refused, Failed };
@@ -76,5 +76,6 @@ private:
     int m_refusedServings = 0;  // within the running action
     std::vector<unsigned> m_refusalTexts;  // within the running action, each text once
     qint64 m_lastServingEndMs = 0;
+    qint64 m_doubleTapMs = 500;
     bool m_bServedBefore = false;
 };
