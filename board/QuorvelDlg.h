@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include "board/rules/DatabaseOutage.h"
+#include "board/rules/InputDuringWait.h"
 
 #include <thread>
 #include <vector>
@@ -321,6 +322,5 @@ private:
     bool m_bTableDialogOpen = false;
     // Waits on the database under way, and the input dropped after the last one ended.
     int m_nDatabaseWaits = 0;
-    bool m_bDroppingInput = false;
-    int m_nDroppedInput = 0;
+    InputDuringWait m_inputDuringWait;
 };

@@ -96,39 +96,60 @@ void CQuorvelDlg::RunHeldRefresh()
 
 void CQuorvelDlg::beginDatabaseWait()
 {
-    if (m_nDatabaseWaits++ == 0) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (m_nDatabaseWaits++ > 0) return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void CQuorvelDlg::endDatabaseWait()
 {
     if (--m_nDatabaseWaits > 0) return;
-    // What the window system queued while this thread waited is delivered now, and dropped.
-    m_bDroppingInput = true;
-    m_nDroppedInput = 0;
-    for (int pass = 0; pass < 2; ++pass) QCoreApplication::processEvents(QEventLoop::AllEvents);
-    m_bDroppingInput = false;
-    if (m_nDroppedInput > 0)
-        QV_INFO(kModule, "input made while the board waited on the database dropped: " << m_nDroppedInput);
+    m_inputDuringWait.waitEnded(m_env.processClockMs());
     QGuiApplication::restoreOverrideCursor();
 }
 
+namespace {
+// Input that acts on the board: clicks, and the keys that serve, open or rebuild. Typing into
+// the search box is not among them (a scanner's digits are kept whole).
+bool actsOnTheBoard(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F3 || key == Qt::Key_F4 ||
+               key == Qt::Key_F5 || key == Qt::Key_Space;
+    }
+    default:
+        return false;
+    }
+}
+
+// Platforms whose input events carry the window system's own time (the offscreen platform of
+// the tests stamps synthetic events with a clock of its own).
+bool stampedByTheWindowSystem()
+{
+    static const bool stamped = QGuiApplication::platformName() == QLatin1String("xcb") ||
+                                QGuiApplication::platformName() == QLatin1String("windows");
+    return stamped;
+}
+}  // namespace
+
 bool CQuorvelDlg::eventFilter(QObject* watched, QEvent* e)
 {
-    if (m_bDroppingInput && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Wheel:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-            ++m_nDroppedInput;
+    if (e->isInputEvent() && stampedByTheWindowSystem()) {
+        // Every input event of the program teaches the clock mapping; only the board's are dropped.
+        const auto* input = static_cast<QInputEvent*>(e);
+        const bool stale = m_inputDuringWait.madeBeforeTheBoardChanged(static_cast<qint64>(input->timestamp()),
+                                                                        m_env.processClockMs());
+        if (stale && actsOnTheBoard(e) && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == this) {
+            // Made while the board waited on the database: aimed at what it showed then.
+            QV_INFO(kModule, "input made while the board waited on the database dropped: " << e->type());
             return true;
-        default:
-            break;
         }
     }
     // The board's keys, before any of its controls sees them (modal dialogs of their own
@@ -234,6 +255,7 @@ void CQuorvelDlg::ProbeOpenLines()
         if (m_nRefreshHold > 0) return;
         OpenLinesMark mark;
         {
+            const DatabaseWait wait(*this);
             CDBSelect db;
             // A second's probe stays quiet; the periodic rebuild shows what is wrong.
             db.SetQuiet(true);
