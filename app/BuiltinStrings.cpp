@@ -39,7 +39,8 @@ constexpr BuiltinEntry kBuiltin[] = {
     {158, "数据库版本不对，请先在设置界面进行数据库设置,然后重新启动。"},  // database version wrong
     {159, "数据库链接失败，请在设置界面进行数据库设置,然后重新启动。"},  // database connection failed
     {160, "出品控制系统已经起动！"},  // program already running
-    {163, "数据库链接失败或者版本不对，请先在设置界面进行数据库设置,然后重新启动。"},  // database connection failed or version wrong
+    {163,
+     "数据库链接失败或者版本不对，请先在设置界面进行数据库设置,然后重新启动。"},  // database connection failed or version wrong
     {164, "分批数量超过订单总量"},  // batch quantity exceeds the ordered quantity
     {165, "打印次数是零，请检查\"系统设置界面\"->\"打印次数\"!"},  // print count is zero
     {166, "未选中打印机，请检查\"系统设置界面\"->\"选择打印机\"!"},  // no printer selected
@@ -108,6 +109,52 @@ constexpr BuiltinEntry kBuiltin[] = {
     {230, "这道菜在收银端已更改（数量变了、已退菜或已删除），本次没有写入。看板已刷新。"},  // serving refused, the POS changed or returned the line
     {231, "这张单已转入历史记录，本次没有写入。看板已刷新，请再上一次。"},  // serving refused, the order moved to the history tables
     {232, "有的菜已不是显示的状态（已被其他出品站更改），没有撤销。列表已刷新。"},  // undo changed nothing for some lines
+    {300, "请输入 %1 到 %2 之间的整数。"},  // range of an integer setting
+    {301, "这不是整数。"},  // an integer setting holds other text
+    {302, "设置未能保存：无法写入 %1 中的文件。"},  // settings save failed, with the folder
+    {303, "无法启动数据库设置程序 Hostwick。"},  // Hostwick did not start
+    {304, "请输入一个数字。"},  // batch quantity is not a number
+    {305, "请输入 0 到 99999 之间的数量。"},  // batch quantity out of range
+    {340, "出餐速度"},  // report dialog title
+    {341, "F6速度"},  // report button on the board (F6)
+    {342, "营业日"},  // service day label
+    {343, "本站"},  // this station's print classes
+    {344, "全部出品站"},  // every print class
+    {345, "导出CSV"},  // export as CSV
+    {346, "导出HTML"},  // export as HTML
+    {347, "关闭"},  // close the report
+    {348, "已出行数"},  // lines served
+    {349, "已出份数"},  // portions served
+    {350, "等待中位数"},  // median wait
+    {351, "90%等待"},  // 90th percentile wait
+    {352, "超时出品"},  // share served late
+    {353, "未出行数"},  // lines still open
+    {354, "最长等待"},  // longest waiting open line
+    {355, "每小时"},  // per hour heading
+    {356, "按出品站"},  // per station heading
+    {357, "按菜品（最慢在前）"},  // per dish heading
+    {358, "未出菜品（等待最久在前）"},  // open lines heading
+    {359, "时段"},  // hour column
+    {360, "出品站"},  // station column
+    {361, "菜品"},  // dish column
+    {362, "行数"},  // lines column
+    {363, "份数"},  // portions column
+    {364, "中位数"},  // median column
+    {365, "90%分位"},  // 90th percentile column
+    {366, "超时"},  // late share column
+    {367, "桌台"},  // table column
+    {368, "下单"},  // order time column
+    {369, "等待"},  // waiting column
+    {370, "未出份数"},  // unserved quantity column
+    {371, "正在读取…"},  // report being read
+    {372, "无法读取数据库：%s"},  // report read failed
+    {373, "已保存：%s"},  // report file saved
+    {374, "无法写入：%s"},  // report file not written
+    {375, "分钟"},  // minutes unit
+    {376, "营业时间 %s 至 %s"},  // service day window
+    {377, "用法：Quorvel --report YYYY-MM-DD --out 文件.csv|文件.html [--all-stations]"},  // report command usage
+    {378, "日期须为 YYYY-MM-DD：%s"},  // report command: bad date
+    {379, "文件须以 .csv 或 .html 结尾：%s"},  // report command: bad extension
 };
 }  // namespace
 

@@ -6,7 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <mutex>
 
 namespace {
@@ -28,20 +29,27 @@ QDateTime now()
 
 void writeLine(const QByteArray& body)
 {
+    // The caller reads the last system error after this line for the next one.
+    struct KeepErrno {
+        int saved = errno;
+        ~KeepErrno() { errno = saved; }
+    } keepErrno;
     const QDateTime t = now();
     const QString folder = qv::errorlog::baseFolder() + QStringLiteral("/logs");
     if (!QFileInfo(folder).isDir())
         return;  // the folder is not created by the program
     const QString path = folder + QStringLiteral("/log_") + t.toString(QStringLiteral("yyyy-MM-dd")) +
                          QStringLiteral(".txt");
-    // One append per line; stdio in append mode puts each write at the end even when
-    // another process writes the same file.
-    FILE* f = std::fopen(QFile::encodeName(path).constData(), "ab");
-    if (!f)
+    // One append per line: O_APPEND puts each write at the end even when another process
+    // writes the same file. A symbolic link in the file's place is not followed, so the
+    // day's entries never land in a file someone pointed the name at.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0640);
+    if (fd < 0)
         return;
     const QByteArray line = "[" + t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() + "] " + body + "\n";
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), f);
-    std::fclose(f);
+    [[maybe_unused]] const ssize_t written = ::write(fd, line.constData(), static_cast<size_t>(line.size()));
+    ::close(fd);
 }
 }  // namespace
 

@@ -1,14 +1,16 @@
 #include "app/QuorvelApp.h"
 #include "app/LanguageTable.h"
 #include "app/Log.h"
+#include "app/LogSetup.h"
+#include "platform/ProgramFolder.h"
+#include "platform/StationFolder.h"
 #include "platform/SingleInstance.h"
 #include "settings/IniProfile.h"
 #include "settings/SettingsStore.h"
 
+#include <QFile>
 #include <QMessageBox>
-#include <locale>
-#include <log4cplus/configurator.h>
-#include <log4cplus/initializer.h>
+#include <cstdio>
 
 CQuorvelApp::CQuorvelApp(QuorvelAppHooks hooks)
     : m_hooks(std::move(hooks))
@@ -35,6 +37,14 @@ void CQuorvelApp::ShowAlreadyRunningBox(const QString& text)
 
 bool CQuorvelApp::InitInstance()
 {
+    // The trace log is ready before anything could write to it (the first-run dialog and
+    // its database reads do); the start banner still waits for the single-instance check.
+    const qv::log::LogSetup logSetup =
+        qv::log::configureTraceLog(qv::platform::stationDataFolder(), qv::platform::programFolder());
+    for (const QString& refused : logSetup.refusedFiles)
+        std::fprintf(stderr, "Quorvel: the trace file %s is a symbolic link; it is not written\n",
+                     QFile::encodeName(refused).constData());
+
     // Settings as the first run sees them: no saved screen size reads as 0.
     SetingIniInfo settings;
     LoadSetingIniInfo(settings, false);
@@ -65,9 +75,6 @@ bool CQuorvelApp::InitInstance()
         return false;
     }
 
-    std::locale::global(std::locale::classic());
-    log4cplus::initialize();
-    log4cplus::PropertyConfigurator::doConfigure(LOG4CPLUS_TEXT("log4cplus.properties"));
     QV_INFO("Quorvel", kStartBanner);
 
     if (m_hooks.createBoard) {

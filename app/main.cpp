@@ -1,23 +1,60 @@
+#include "app/ErrorLog.h"
 #include "app/QuorvelApp.h"
 #include "board/QuorvelDlgSession.h"
+#include "report/ReportCommand.h"
+#include "report/dialog/ReportDlg.h"
 #include "settings/dialog/SetSystemDlg.h"
+#include "platform/ProgramFolder.h"
+#include "platform/StationFolder.h"
 #include "tables/TableDialogLauncher.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <cstdio>
 #include <QPointer>
 #include <memory>
 
+namespace {
+// First thing of a run: the program's folder becomes the working folder, so pictures,
+// sounds and texts are found whatever folder the station was started from, and the files
+// it writes go to its station data folder (README, "Where a station keeps its files").
+void enterStationFolders()
+{
+    const QString programFolder = qv::platform::programFolder();
+    const QString dataFolder =
+        qv::platform::chooseStationDataFolder(programFolder, qEnvironmentVariable("QUORVEL_HOME"),
+                                              QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    QString problem;
+    if (!qv::platform::prepareStationDataFolder(dataFolder, programFolder, &problem))
+        std::fprintf(stderr, "Quorvel: %s\n", problem.toLocal8Bit().constData());
+    if (!programFolder.isEmpty() && !QDir::setCurrent(programFolder))
+        std::fprintf(stderr, "Quorvel: cannot enter %s\n", programFolder.toLocal8Bit().constData());
+    qv::platform::setStationDataFolder(dataFolder);
+    qv::errorlog::setBaseFolder(dataFolder);
+}
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    const QString callerFolder = QDir::currentPath();
+    enterStationFolders();
+    // "--report DAY --out FILE": the day's service figures into a file, without a window.
+    if (qv::report::isReportCommand(argc, argv))
+        return qv::report::runReportCommand(argc, argv, callerFolder);
+
     QApplication app(argc, argv);
-    // The station runs with its own folder as working folder (see README).
     QuorvelAppHooks hooks;
     // The settings dialog fills its printer and station lists only once the board found
     // the database.
     SetSystemDlgEnvironment settingsEnv;
     settingsEnv.databaseAvailable = board::DatabaseAvailable;
     hooks.runFirstRunSettings = [settingsEnv] {
-        CSetSystemDlg firstRun(settingsEnv, true);
+        // No board has looked for the database yet: the first start's dialog tries it
+        // itself (bounded by the connection's time-outs) to list printers and stations.
+        SetSystemDlgEnvironment firstRunEnv = settingsEnv;
+        firstRunEnv.databaseAvailable = nullptr;
+        CSetSystemDlg firstRun(firstRunEnv, true);
         firstRun.DoModal();
     };
 
@@ -41,6 +78,15 @@ int main(int argc, char** argv)
         env.showTableDialog = [] {
             if (CQuorvelDlg* board = qv::tables::RunningBoard())
                 qv::tables::ShowTableDialog(*board, qv::tables::PrintChannelReprints());
+        };
+        // F6 and the report button: the speed-of-service report over the board, for this
+        // station's print classes.
+        env.showReportDialog = [](CQuorvelDlg& board) {
+            qv::report::ReportDlgEnvironment reportEnv;
+            const auto& classes = board.m_SetingIniInfo.ClassListChecked;
+            reportEnv.stationClasses.assign(classes.begin(), classes.end());
+            qv::report::CReportDlg dialog(std::move(reportEnv), &board);
+            dialog.DoModal();
         };
         return makeBoardSession(settings, std::move(env));
     };

@@ -117,8 +117,10 @@ CBatchServingDlg::Exchange CBatchServingDlg::ParseQuantity(const QString& text, 
 QString CBatchServingDlg::PromptFor(Exchange result)
 {
     switch (result) {
-    case Exchange::NotANumber: return QStringLiteral("Please enter a number.");
-    case Exchange::OutOfRange: return QStringLiteral("Please enter an integer between 0 and 99999.");
+    case Exchange::NotANumber:
+        return GetText(304);
+    case Exchange::OutOfRange:
+        return GetText(305);
     case Exchange::Ok: break;
     }
     return {};

@@ -27,6 +27,7 @@ std::vector<FixedControl> makeFixedControls()
         same(kViewTakeout, {411, 0, 130, 50}),
         FixedControl{kSearchLabel, {1150, 13, 150, 30}, {1150, 8, 150, 30}},
         same(kSearchEdit, {1258, 10, 160, 30}),
+        same(kReport, {1435, 7, 105, 40}),
         same(kRefresh, {1555, 7, 105, 40}),
         same(kSettings, {1680, 7, 105, 40}),
         same(kClose, {1802, 7, 105, 40}),

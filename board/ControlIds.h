@@ -17,6 +17,7 @@ inline constexpr int kSettings = 1002;
 inline constexpr int kClose = 1061;
 inline constexpr int kBatchServing = 1000;
 inline constexpr int kShowAllDesk = 1001;  // table serving dialog (F4); never placed or shown
+inline constexpr int kReport = 1096;  // speed-of-service report (F6)
 inline constexpr int kSelectAllTables = 1079;
 inline constexpr int kCompleteTables = 1060;
 inline constexpr int kSelectAllTableDishes = 1092;

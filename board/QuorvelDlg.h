@@ -13,6 +13,7 @@
 #include "board/BoardView.h"
 #include "board/WindowGeometry.h"
 #include "board/rules/BoardState.h"
+#include "db/ChangeProbe.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -71,6 +72,8 @@ struct BoardEnvironment {
     // (button 1002). Unset, the board opens nothing (those dialogs are wired here later).
     std::function<void()> showTableDialog;
     std::function<void()> showSettingsDialog;
+    // The speed-of-service report over the board (F6 and button 1096). Unset: nothing opens.
+    std::function<void(CQuorvelDlg&)> showReportDialog;
     // Runs at the end of a start-up that found the database: prepares the print channel and
     // starts the print worker when serving tickets are on.
     std::function<void(CQuorvelDlg&)> startPrinting;
@@ -113,12 +116,14 @@ public:
     void OnBnClickedButtonRefresh();
     void RefreshAllList() override;
     // Fast refresh (config.ini [POS] FAST_REFRESH=1): timer 4 asks the database every
-    // second whether new order lines arrived and runs the full rebuild only when they did.
+    // second whether the order tables changed (qv::db::ChangeProbe) and runs the full rebuild
+    // only when they did; timer 1 keeps its rhythm for the lines that turn late.
     static constexpr int kChangeProbeTimer = 4;
     void ProbeOpenLines();
     void OnBnClickedCancel();
     void OnBnClickedClose();
     void OnBnClickedSetsystem();
+    void OnBnClickedReport();  // QuorvelDlgReport.cpp
 
     // Layout and skin.
     void SetControlPos(bool move);
@@ -244,6 +249,7 @@ private:
     QImage* areaPicture(int area, bool late, bool pressed);
     void setPageControls(int prevId, int nextId, int pageId, int page, int pageCount);
     void fitPageNumbers();
+    void fitSearchLabel();  // the search label ends where the search edit begins
     void setCaption(int buttonId, const QString& caption);
 
     // Areas: create (first time only), place, dress and show the buttons of one list.
@@ -282,10 +288,12 @@ private:
     std::vector<CRoundButton2*> m_vTableDishButton;
     std::array<QTimer*, 5> m_timers{};  // ids 1, 2, 3 and the change probe 4 (index 0 unused)
 
-    // Fast refresh: the probe's last answer (taken by each rebuild before its reads).
+    // Fast refresh: the probe, its mark taken by each rebuild before its reads, and the one
+    // connection the board keeps (a probe a second; opening one each time would cost the
+    // server more than the probe).
     bool m_bFastRefresh = false;
-    OpenLinesMark m_linesMark;
-    bool m_bLinesMarkKnown = false;
+    qv::db::ChangeProbe m_changeProbe;
+    std::unique_ptr<CDBSelect> m_probeDb;
     int m_nChangeProbes = 0;
     int m_nFullRebuilds = 0;
 

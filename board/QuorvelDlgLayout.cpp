@@ -6,6 +6,7 @@
 #include "board/BoardLayout.h"
 #include "board/ControlIds.h"
 #include "controls/RoundButton2.h"
+#include "controls/TextFit.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -41,6 +42,7 @@ const FixedButton kFixedButtons[] = {
     {ids::kViewTimeout, kLabel, 137},
     {ids::kViewAddDish, kLabel, 138},
     {ids::kViewTakeout, kLabel, 140},
+    {ids::kReport, kNormal, 341},
     {ids::kRefresh, kF5, 131},
     {ids::kSettings, kNormal, 130},
     {ids::kClose, kNormal, 134},
@@ -107,6 +109,7 @@ void CQuorvelDlg::createControls()
     onClick(ids::kViewTimeout, [this] { ShowView(1); });
     onClick(ids::kViewAddDish, [this] { ShowView(2); });
     onClick(ids::kViewTakeout, [this] { ShowView(3); });
+    onClick(ids::kReport, [this] { OnBnClickedReport(); });
     onClick(ids::kRefresh, [this] { OnBnClickedButtonRefresh(); });
     onClick(ids::kSettings, [this] { OnBnClickedSetsystem(); });
     onClick(ids::kClose, [this] { OnBnClickedClose(); });
@@ -159,6 +162,24 @@ void CQuorvelDlg::fitPageNumbers()
     }
 }
 
+void CQuorvelDlg::fitSearchLabel()
+{
+    // The search label's design box runs under the search edit: it ends where the edit
+    // begins, its text set smaller (never below a readable size) or cut with "…" to fit.
+    QLabel* label = findChild<QLabel*>(ids::name(ids::kSearchLabel));
+    if (!label || !m_editSearch)
+        return;
+    QRect rect = label->geometry();
+    const int end = m_editSearch->geometry().left() - std::max(2, X(m_nClientWidth, 6));
+    if (rect.right() >= end)
+        rect.setRight(end - 1);
+    label->setGeometry(rect);
+    const controls::FittedText fitted =
+        controls::FitOneLine(operateFont(), GetText(136), label->contentsRect().width() - label->margin() * 2);
+    label->setFont(fitted.font);
+    label->setText(fitted.text);
+}
+
 void CQuorvelDlg::SetControlPos(bool move)
 {
     const int W = m_nClientWidth;
@@ -169,10 +190,10 @@ void CQuorvelDlg::SetControlPos(bool move)
         control->setGeometry(Scale(m_bSkin1920 ? c.skin1920 : c.skin1366, W, H));
     }
     // Placed controls are visible except the page controls, which the areas show when needed.
-    for (int id : {ids::kViewAll, ids::kViewTimeout, ids::kViewAddDish, ids::kViewTakeout, ids::kSearchLabel,
-                   ids::kSearchEdit, ids::kRefresh, ids::kSettings, ids::kClose, ids::kTablesLabel,
-                   ids::kSelectAllTables, ids::kBatchServing, ids::kCompleteTables, ids::kSelectAllTableDishes,
-                   ids::kCompleteTableDishes})
+    for (int id :
+         {ids::kViewAll, ids::kViewTimeout, ids::kViewAddDish, ids::kViewTakeout, ids::kSearchLabel, ids::kSearchEdit,
+          ids::kReport, ids::kRefresh, ids::kSettings, ids::kClose, ids::kTablesLabel, ids::kSelectAllTables,
+          ids::kBatchServing, ids::kCompleteTables, ids::kSelectAllTableDishes, ids::kCompleteTableDishes})
         findChild<QWidget*>(ids::name(id))->show();
 
     const QFont font = areaFont(m_fontSizes.dish);
@@ -200,6 +221,7 @@ void CQuorvelDlg::SetControlPos(bool move)
     place(Area::OrderHead, m_vOrderHeadButton);
     place(Area::TableDish, m_vTableDishButton);
     fitPageNumbers();
+    fitSearchLabel();
 }
 
 void CQuorvelDlg::loadPictures()
@@ -232,7 +254,8 @@ QFont CQuorvelDlg::captionFontFor(const QString& caption, int buttonWidth) const
     // count of "超时 (144)" on a 1366 layout): only then the text is made smaller.
     QFont font = operateFont();
     const int room = buttonWidth - 4;
-    for (int size = font.pixelSize(); size > 10 && QFontMetrics(font).horizontalAdvance(caption) > room; --size)
+    for (int size = font.pixelSize();
+         size > controls::kMinReadablePixels && QFontMetrics(font).horizontalAdvance(caption) > room; --size)
         font.setPixelSize(size - 1);
     return font;
 }
@@ -265,6 +288,7 @@ void CQuorvelDlg::BeautifyButton()
         label->update();
     }
     fitPageNumbers();
+    fitSearchLabel();
     QV_INFO(kModule, "BeautifyButton end ");
 }
 

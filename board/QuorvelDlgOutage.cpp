@@ -6,6 +6,7 @@
 
 #include "app/Log.h"
 #include "board/ControlIds.h"
+#include "controls/TextFit.h"
 
 #include <QLabel>
 
@@ -69,11 +70,14 @@ void CQuorvelDlg::showOutageMark()
         band.setRight(selectAll->x() - width * 20 / 1920);
     }
     QFont font = m_outageMark->font();
-    font.setPixelSize(std::max(12, band.height() * 9 / 16));
-    m_outageMark->setFont(font);
+    font.setPixelSize(std::max(controls::kMinReadablePixels, band.height() * 9 / 16));
+    font.setBold(true);  // as its style sheet draws it: measured so
     const QString text = m_outage.markText();
+    // Within the band's padding and border: smaller first, "…" only below a readable size.
+    const controls::FittedText fitted = controls::FitOneLine(font, text, band.width() - 20);
+    m_outageMark->setFont(fitted.font);
     m_outageMark->setToolTip(text);
-    m_outageMark->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, band.width() - 20));
+    m_outageMark->setText(fitted.text);
     m_outageMark->setGeometry(band);
     m_outageMark->show();
     m_outageMark->raise();

@@ -190,6 +190,9 @@ bool CQuorvelDlg::PreTranslateKey(int key)
     case Qt::Key_F4:
         ShowAllDesk();
         return true;
+    case Qt::Key_F6:
+        OnBnClickedReport();
+        return true;
     case Qt::Key_F5:
         if (!m_bDBConnected) ShowMsgBoxOkCancel(GetText(163));
         else RefreshAllList();
@@ -253,22 +256,23 @@ void CQuorvelDlg::ProbeOpenLines()
     QV_GUARD_VOID("CQuorvelDlg::ProbeOpenLines", [&] {
         // An action waits for the operator: its lists stay; the first probe after it asks.
         if (m_nRefreshHold > 0) return;
-        OpenLinesMark mark;
-        {
-            const DatabaseWait wait(*this);
-            CDBSelect db;
+        if (!m_probeDb) {
+            m_probeDb = std::make_unique<CDBSelect>();
             // A second's probe stays quiet; the periodic rebuild shows what is wrong.
-            db.SetQuiet(true);
-            if (!db.SelectOpenLinesMark(mark)) return;
+            m_probeDb->SetQuiet(true);
         }
-        ++m_nChangeProbes;
-        if (!m_bLinesMarkKnown) {
-            m_linesMark = mark;
-            m_bLinesMarkKnown = true;
+        // A link that broke meanwhile is opened again by the look (CDBSelect::Connect).
+        qv::db::ChangeProbe::Answer answer = qv::db::ChangeProbe::Answer::Failed;
+        {
+            const DatabaseWait wait(*this);  // input meanwhile is not acted on afterwards
+            answer = m_changeProbe.look(*m_probeDb);
+        }
+        if (answer == qv::db::ChangeProbe::Answer::Failed)
             return;
-        }
-        if (mark == m_linesMark) return;
-        QV_INFO(kModule, "ProbeOpenLines changed " << mark.currentMax << " " << mark.historyMax);
+        ++m_nChangeProbes;
+        if (answer == qv::db::ChangeProbe::Answer::Unchanged)
+            return;
+        QV_INFO(kModule, "ProbeOpenLines changed");
         DishesListAddAllItem();
         // The periodic rebuild counts from this one.
         if (m_bDBConnected) startBoardTimer(1, refreshIntervalMs(2000));
@@ -290,8 +294,9 @@ void CQuorvelDlg::DishesListAddAllItem()
         clock.start();
         CDBSelect db;  // each rebuild reads through a connection of its own
         ++m_nFullRebuilds;
-        // The probe's mark before the reads: a line written after it changes the next probe.
-        if (m_bFastRefresh) m_bLinesMarkKnown = db.SelectOpenLinesMark(m_linesMark);
+        // The probe's mark before the reads: a change written after it changes the next probe.
+        if (m_bFastRefresh)
+            m_changeProbe.takeMark(db);
         // Under the table serving dialog the periodic rebuild opens no boxes over it: the
         // outage mark says what is wrong.
         if (m_bTableDialogOpen) db.SetQuiet(true);
@@ -357,6 +362,7 @@ void CQuorvelDlg::OnBnClickedCancel()
     stopBoardTimer(2);
     stopBoardTimer(3);
     stopBoardTimer(kChangeProbeTimer);
+    m_probeDb.reset();
     m_d_DishButton.clear();
     m_d_OrderHeadButton.clear();
     m_d_TimeOutButton.clear();

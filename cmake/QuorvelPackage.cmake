@@ -9,11 +9,20 @@ install(FILES ${CMAKE_SOURCE_DIR}/res/package/quorvel.desktop DESTINATION /usr/s
         COMPONENT system EXCLUDE_FROM_ALL)
 install(FILES ${CMAKE_SOURCE_DIR}/res/package/quorvel.svg DESTINATION /usr/share/icons/hicolor/scalable/apps
         COMPONENT system EXCLUDE_FROM_ALL)
-# The station writes its trace log and daily error files into logs/ beside the program, as
-# whichever user runs it: the folder is writable by all, sticky like /tmp.
-install(CODE "file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/logs\")
-  execute_process(COMMAND chmod 1777 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/logs\")"
-        COMPONENT system EXCLUDE_FROM_ALL)
+# The installed folder is root's: a station user keeps the files it writes (settings, logs)
+# in a folder of its own (README), so nothing here is writable by others.
+
+# Files an installer edits are conffiles: an upgrade keeps an edited one (dpkg asks). A purge
+# removes what the station wrote into its folder when run as root (postrm).
+file(GLOB QV_ATTRIBUTE_FILES RELATIVE ${CMAKE_SOURCE_DIR}/res/station ${CMAKE_SOURCE_DIR}/res/station/DishAttributeEntry*.ini)
+set(QV_CONFFILES config.ini log4cplus.properties ${QV_ATTRIBUTE_FILES})
+list(SORT QV_CONFFILES)
+set(QV_CONFFILES_TEXT "")
+foreach(file IN LISTS QV_CONFFILES)
+  string(APPEND QV_CONFFILES_TEXT "${QV_PACKAGE_PREFIX}/${file}\n")
+endforeach()
+file(WRITE ${CMAKE_BINARY_DIR}/package/conffiles "${QV_CONFFILES_TEXT}")
+configure_file(${CMAKE_SOURCE_DIR}/res/package/postrm ${CMAKE_BINARY_DIR}/package/postrm COPYONLY)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvel)
@@ -29,6 +38,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${CMAKE_BINARY_DIR}/package/conffiles;${CMAKE_BINARY_DIR}/package/postrm")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Loaded at run time, so dpkg-shlibdeps cannot see them: the ODBC driver of the POS database,
 # and the CJK fonts of the dish names.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "odbc-mariadb, unixodbc, fonts-noto-cjk")

@@ -1,4 +1,5 @@
 #include "controls/RoundButton2.h"
+#include "controls/TextFit.h"
 
 #include "controls/ControlFonts.h"
 #include "controls/PressedImage.h"
@@ -241,53 +242,103 @@ QFont CRoundButton2::captionFont() const
     return parentWidget() ? parentWidget()->font() : font();
 }
 
-void CRoundButton2::drawCaption(QPainter& painter, int half)
+CRoundButton2::LaidOutText CRoundButton2::layOutCaption(int top) const
 {
+    LaidOutText out;
     const QString caption = text();
-    if (caption.isEmpty()) return;
-    const int h = m_rcItem.height();
-    QRect r = m_rcItem.translated(0, h * half);
-    painter.setFont(captionFont());
-    painter.setPen(QColor(m_crText[static_cast<size_t>(half)]));
+    QRect r = rect().translated(0, top);
+    // A caption that does not fit is set smaller (not below a readable size) and then cut
+    // with "…", instead of losing its second line or its end without a mark.
+    const controls::FittedText fitted = controls::FitWrapped(captionFont(), caption, r.width(), r.height());
     QTextOption option(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    const int measured = static_cast<int>(std::ceil(painter.boundingRect(QRectF(r), caption, option).height()));
+    const int measured = controls::WrappedHeight(fitted.font, fitted.text, r.width());
     // A block shorter than the button is centred vertically; a taller one starts at the top.
     if (r.height() > measured) {
         const int shrink = (r.height() - measured) / 2;
         r.adjust(0, shrink, 0, -shrink);
     }
+    out.box = r;
+    out.font = fitted.font;
+    out.text = fitted.text;
+    out.alignment = Qt::AlignHCenter | Qt::TextWordWrap;
+    return out;
+}
+
+CRoundButton2::LaidOutText CRoundButton2::LaidOutCaption() const { return layOutCaption(0); }
+
+void CRoundButton2::drawCaption(QPainter& painter, int half)
+{
+    if (text().isEmpty())
+        return;
+    const LaidOutText laid = layOutCaption(m_rcItem.height() * half);
+    painter.setFont(laid.font);
+    painter.setPen(QColor(m_crText[static_cast<size_t>(half)]));
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     painter.save();
-    painter.setClipRect(r);
-    painter.drawText(QRectF(r), caption, option);
+    painter.setClipRect(laid.box);
+    painter.drawText(QRectF(laid.box), laid.text, option);
     painter.restore();
 }
 
-void CRoundButton2::drawTextLines(QPainter& painter, int half)
+std::vector<CRoundButton2::LaidOutText> CRoundButton2::layOutTextLines(int top) const
 {
-    if (!m_font) return;
-    const int w = m_rcItem.width();
-    const int h = m_rcItem.height();
-    const int top = h * half;
+    std::vector<LaidOutText> out;
+    if (!m_font)
+        return out;
+    const int w = width();
+    const int h = height();
     // Working rectangle: the shown half less 3 pixels on every side (right/bottom exclusive).
     const int workRight = w - 3;
     const int workBottom = top + h - 3;
     const int dpiY = controls::ScreenDpiY();
-    painter.save();
     for (const ButtonTextLine& line : m_lines) {
         const int right = line.right <= 0 ? workRight - 5 : line.right;
         const int bottom = line.bottom <= 0 ? workBottom : top + line.bottom;
-        const QRect rect(line.left, top + line.top, right - line.left, bottom - (top + line.top));
-        if (line.fontSize > 0) {
-            painter.setFont(controls::MakeYaHeiFont(line.fontSize * dpiY / 96, QFont::Bold));
-        } else {
-            painter.setFont(*m_font);
-        }
-        painter.setPen(QColor(line.colour));
-        // Lines never reach into the other half.
-        painter.setClipRect(rect.intersected(QRect(0, top, w, h)));
-        const int align = line.left < 0 ? Qt::AlignHCenter : Qt::AlignLeft;
-        painter.drawText(rect, align | Qt::AlignTop, line.text);
+        QRect box(line.left, top + line.top, right - line.left, bottom - (top + line.top));
+        const QFont font =
+            line.fontSize > 0 ? controls::MakeYaHeiFont(line.fontSize * dpiY / 96, QFont::Bold) : *m_font;
+        const QFontMetrics metrics(font);
+        // A line whose glyphs would reach below the working rectangle (into the picture's
+        // border) moves up so its descenders show; one too wide ends in "…".
+        const int lineCount = static_cast<int>(line.text.count(QLatin1Char('\n'))) + 1;
+        const int overflow = box.top() + lineCount * metrics.height() - workBottom;
+        // Only the descenders' worth: a block far taller than its room stays cut at the bottom.
+        if (overflow > 0)
+            box.setTop(std::max(top + 3, box.top() - std::min(overflow, metrics.descent() + 1)));
+        // A line placed against the button's right edge (a right-aligned quantity) keeps
+        // clear of the border in the same way.
+        const int overflowRight = box.left() + box.width() - workRight;
+        if (overflowRight > 0 && box.left() >= 0)
+            box.moveLeft(std::max(3, box.left() - overflowRight));
+        // The builder chose the size: only the end is cut.
+        LaidOutText laid;
+        laid.text = controls::FitOneLine(font, line.text, box.width(), controls::PixelSizeOf(font)).text;
+        laid.box = box.intersected(QRect(0, top, w, h));  // lines never reach into the other half
+        laid.font = font;
+        laid.alignment = (line.left < 0 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop;
+        out.push_back(laid);
+    }
+    return out;
+}
+
+std::vector<CRoundButton2::LaidOutText> CRoundButton2::LaidOutTextLines() const { return layOutTextLines(0); }
+
+void CRoundButton2::drawTextLines(QPainter& painter, int half)
+{
+    const std::vector<LaidOutText> laid = layOutTextLines(m_rcItem.height() * half);
+    painter.save();
+    for (size_t i = 0; i < laid.size() && i < m_lines.size(); ++i) {
+        painter.setFont(laid[i].font);
+        painter.setPen(QColor(m_lines[i].colour));
+        painter.setClipRect(laid[i].box);
+        // Drawn in the box as it was before clipping, so centring keeps its reference.
+        const ButtonTextLine& line = m_lines[i];
+        QRect box = laid[i].box;
+        if (line.left < 0)
+            box.setLeft(line.left);
+        painter.drawText(box, laid[i].alignment, laid[i].text);
     }
     painter.restore();
 }

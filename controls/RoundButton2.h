@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QRgb>
 #include <array>
+#include <vector>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -69,6 +70,17 @@ public:
     // Builds the off-screen picture now if it is stale (what a paint does before its copy).
     void EnsureRendered();
 
+    // Text as the button draws it, in the normal half (top 0): each text line (or the caption)
+    // with its box, its font and its text after fitting ("…" at the end where it was cut).
+    struct LaidOutText {
+        QRect box;  // where it is drawn (and clipped)
+        QFont font;
+        QString text;
+        int alignment = 0;
+    };
+    std::vector<LaidOutText> LaidOutTextLines() const;
+    LaidOutText LaidOutCaption() const;
+
     QSize sizeHint() const override;
 
 protected:
@@ -80,6 +92,8 @@ private:
     void captureBackground();
     void drawCaption(QPainter& painter, int half);
     void drawTextLines(QPainter& painter, int half);
+    std::vector<LaidOutText> layOutTextLines(int top) const;
+    LaidOutText layOutCaption(int top) const;
     QFont captionFont() const;
 
     QRect m_rcItem;

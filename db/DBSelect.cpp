@@ -91,6 +91,7 @@ bool CDBSelect::Connect()
     QV_ERROR("DBSelect", "Open DB failed :" << failure.text << "(%d)" << kErrorBoxResult);
     LogFunLine("CDBSelect::Connect", __LINE__);
     LogErrCode(qv::lastSystemError());
+    LogErrText(failure.text.simplified().toUtf8().constData());  // the driver's own words, on one line
     return false;
 }
 
@@ -101,6 +102,7 @@ void CDBSelect::reportFailure(const char* operation, int line, const QString& dr
         qv::db::notifyError(driverText);
     LogFunLine(operation, line);
     LogErrCode(qv::lastSystemError());
+    LogErrText(driverText.simplified().toUtf8().constData());
     // A broken link is closed so that the next Connect opens a fresh one.
     if (network || sqlState.startsWith(QLatin1String("08")) || m_connection->isDead())
         m_connection->close();
@@ -634,20 +636,4 @@ bool CDBSelect::InsertPrintTask(const QString& document, QString* driverText)
         reportOther("CDBSelect::InsertPrintTask", __LINE__);
     }
     return false;
-}
-
-bool CDBSelect::SelectOpenLinesMark(OpenLinesMark& out)
-{
-    OpenLinesMark mark;
-    bool read = false;
-    const bool ran = readRows("CDBSelect::SelectOpenLinesMark", __LINE__, QString::fromLatin1(sql::kOpenLinesProbe),
-                              [&](RowReader& r) {
-                                  mark.currentMax = r.text(r.column("current_max")).toLongLong();
-                                  mark.historyMax = r.text(r.column("history_max")).toLongLong();
-                                  read = true;
-                              });
-    if (!ran || !read)
-        return false;
-    out = mark;
-    return true;
 }

@@ -71,9 +71,6 @@ public:
                                  bool* changed = nullptr);
     // Why a guarded serving was refused: the line as both line tables hold it now.
     bool SelectServingRowState(const QString& orderDetailId, std::vector<ServingRowState>& out);
-    // The change probe: one statement over the two primary keys.
-    bool SelectOpenLinesMark(OpenLinesMark& out);
-
     // Quiet: failures are logged but not shown (an operation that runs every second would
     // otherwise open a box a second while the server is away).
     void SetQuiet(bool quiet) { m_bQuiet = quiet; }
@@ -82,12 +79,14 @@ public:
     // bound as a parameter. On failure *driverText (when given) gets the driver's message.
     bool InsertPrintTask(const QString& document, QString* driverText = nullptr);
 
-private:
     using RowHandler = std::function<void(qv::odbc::RowReader&)>;
     using Binder = std::function<void(qv::odbc::Statement&)>;
-    // The shared read pattern: Connect, run, hand every row to the handler.
+    // The shared read pattern (also of the statements kept beside this class, such as the
+    // change probe's): Connect, bind, run, hand every row to the handler; failures as above.
     bool readRows(const char* operation, int line, const QString& sql, const RowHandler& onRow,
                   const Binder& bind = {});
+
+private:
     // Connect, run one statement without reading rows.
     bool execute(const char* operation, int line, const QString& sql, SQLLEN* rowsChanged = nullptr);
     // Shows (network only) and logs a failure; closes a connection that broke.

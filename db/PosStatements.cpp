@@ -192,10 +192,6 @@ QString servingRowState(qlonglong orderDetailId)
         .arg(cols, n(orderDetailId));
 }
 
-const char* const kOpenLinesProbe =
-    "SELECT (SELECT COALESCE(MAX(order_detail_id),0) FROM order_detail) AS current_max,"
-    "(SELECT COALESCE(MAX(order_detail_id),0) FROM history_order_detail) AS history_max;";
-
 const char* const kProbeOrderDetailReadyQty = "select ready_qty from order_detail limit 1;";
 const char* const kProbeOrderDetailEndTime = "select end_time from order_detail limit 1;";
 const char* const kProbeHistoryReadyQty = "select ready_qty from history_order_detail  limit 1;";

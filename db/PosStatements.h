@@ -51,10 +51,6 @@ QString servingUndo(bool fromHistory, qlonglong orderDetailId, float readQty, co
 // is_return_item): why a guarded serving found nothing to write.
 QString servingRowState(qlonglong orderDetailId);
 
-// The change probe of the fast refresh: the highest order_detail_id of order_detail and of
-// history_order_detail, each read from its primary key (columns current_max, history_max).
-extern const char* const kOpenLinesProbe;
-
 // Schema probes.
 extern const char* const kProbeOrderDetailReadyQty;
 extern const char* const kProbeOrderDetailEndTime;

@@ -119,12 +119,6 @@ struct ServingRowState {
     bool returned = false;
 };
 
-// What the change probe of the fast refresh reads: the highest line id of each line table.
-struct OpenLinesMark {
-    qlonglong currentMax = 0;
-    qlonglong historyMax = 0;
-    bool operator==(const OpenLinesMark&) const = default;
-};
 
 // QString's own order (UTF-16 code units, shorter first on a common prefix), compared
 // inline: the ids are a few characters, and the board looks them up per order line.

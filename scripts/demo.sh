@@ -8,7 +8,8 @@
 #     --headless         no window: run for a set time on a virtual display, save screenshots
 #                        and slips (the default when there is no display)
 #     --seconds N        how long a headless run lasts (default 60)
-#     --out DIR          where screenshots, slips and logs go (default ./demo-output)
+#     --out DIR          where this run's screenshots, slips and logs go (default: a new
+#                        folder ./demo-output/YYYY-MM-DD_HH-MM-SS for every run)
 #     --speed X          pace of the POS simulator (default 1; 3 is three times as busy)
 #     --seed N           the POS simulator's seed (default 20261218: two runs are alike)
 #     --print-mode M     rows: tickets as print_task rows, with status requests (default);
@@ -20,7 +21,7 @@ build=${QV_BUILD_DIR:-$root/build}
 
 headless=""
 seconds=60
-out=$root/demo-output
+out=""
 speed=1
 seed=20261218
 print_mode=rows
@@ -35,7 +36,7 @@ while [ $# -gt 0 ]; do
     --seed) seed=$2; shift 2 ;;
     --print-mode) print_mode=$2; shift 2 ;;
     --no-setup) setup=0; shift ;;
-    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "demo: unknown option $1" >&2; exit 2 ;;
     *) station=$1; shift ;;
   esac
@@ -43,6 +44,15 @@ done
 case "$print_mode" in rows|files) ;; *) echo "demo: --print-mode is rows or files" >&2; exit 2 ;; esac
 [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "demo: --seconds takes whole seconds" >&2; exit 2; }
 station=${station:-$root/station}
+# Each run keeps its own pictures and slips: a new folder unless --out names one.
+if [ -z "$out" ]; then
+  out=$root/demo-output/$(date +%Y-%m-%d_%H-%M-%S)
+  [ -e "$out" ] && out=$out-$$
+  mkdir -p "$out"
+  ln -sfn "$(basename "$out")" "$root/demo-output/latest"
+elif [ -d "$out/screenshots" ] || [ -d "$out/slips" ]; then
+  echo "demo: $out holds an earlier run: its screenshots and slips are replaced by this run's"
+fi
 if [ -z "$headless" ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "demo: no display found; running headless for $seconds s (set DISPLAY to see the window)"
   headless=1
@@ -187,6 +197,7 @@ start_pos() {
 if [ -z "$headless" ]; then
   ./Quorvel &
   quorvel_pid=$!
+  echo "demo: the station runs in its window; close it (退出, top right) or press Ctrl-C here to stop the demo"
   start_pos
   wait "$quorvel_pid" || true
   exit 0
@@ -209,9 +220,15 @@ started=$(date +%s)
 elapsed() { echo $(( $(date +%s) - started )); }
 board=$(timeout 20 xdotool search --sync --onlyvisible --pid "$quorvel_pid" 2>/dev/null | head -n1 || true)
 [ -n "$board" ] || { echo "demo: the board window did not show on the virtual display" >&2; exit 1; }
+previous_shot=""
 shot() {
   "$build/tools/screengrab/qv_screengrab" "$out/screenshots/$1.png" 2>> "$out/station-output.log" \
     && echo "demo: screenshot $1.png at $(elapsed) s"
+  # Each step is meant to show a change; say so when one did not.
+  if [ -n "$previous_shot" ] && cmp -s "$previous_shot" "$out/screenshots/$1.png"; then
+    echo "demo: $1.png shows nothing new since $(basename "$previous_shot")"
+  fi
+  previous_shot=$out/screenshots/$1.png
 }
 # A click at a point of the board's design space (1920 x 1080, scaled to the window as the
 # board scales its controls).
@@ -225,8 +242,9 @@ wait_until $(( seconds / 3 ))
 # The refresh button reads the new orders at once (the timer does every 2 x RefreshTime s).
 click 1607 27
 shot 02-orders-arriving
-# The pass serves the first dish at its first table: dish button 0, table button 0, Complete.
-click 120 103
+# The pass serves a dish at its first table: the second dish button (the first is selected
+# already), its first table button, Complete.
+click 355 103
 click 120 696
 shot 03-dish-selected
 click 1358 1054

@@ -86,7 +86,7 @@ start() {
     *) echo "posdb.sh: the private server listens on loopback addresses only" >&2; exit 2 ;;
   esac
   if running; then
-    port=$(cat "$dir/port"); address=$(cat "$dir/address" 2>/dev/null || echo 127.0.0.1); write_env; return 0
+    port=$(cat "$dir/port"); address=$(cat "$dir/address" 2>/dev/null || echo 127.0.0.1); write_env; report; return 0
   fi
   local fresh=0
   if [ ! -d "$dir/data/mysql" ]; then
@@ -134,6 +134,15 @@ SQL
     esac
   fi
   write_env
+  report
+}
+
+# Where the server is and how to reach it (the password stays in env.sh).
+report() {
+  echo "posdb.sh: MariaDB on $address port $port (data in $dir)"
+  echo "posdb.sh: ODBC data source brisko_pos in $dir/odbc.ini, database brisko_pos, user $db_user"
+  echo "posdb.sh: connect with:  . $dir/env.sh && isql -v brisko_pos"
+  echo "posdb.sh:           or:  . $dir/env.sh && MYSQL_PWD=\$QV_DB_PASSWORD mariadb --no-defaults -h $address -P $port -u $db_user brisko_pos"
 }
 
 stop() {

@@ -2,6 +2,8 @@
 
 #include "settings/IniProfile.h"
 
+#include "app/LanguageTable.h"
+
 #include <QRegularExpression>
 
 namespace qv::settings {
@@ -23,9 +25,11 @@ FieldCheck CheckIntegerField(const QString& text, int min, int max, int& value)
 
 QString FieldValidationMessage(const QString& label, FieldCheck check, int min, int max)
 {
-    QString what = QStringLiteral("Please enter an integer between %1 and %2.").arg(min).arg(max);
+    // Filled by hand: a translated text may hold other '%' signs.
+    QString what = GetText(300);
+    what.replace(QStringLiteral("%1"), QString::number(min)).replace(QStringLiteral("%2"), QString::number(max));
     if (check == FieldCheck::NotAnInteger)
-        what.prepend(QStringLiteral("This is not a whole number. "));
+        what.prepend(GetText(301) + QLatin1Char(' '));
     return label.trimmed() + QLatin1Char('\n') + what;
 }
 
@@ -43,5 +47,32 @@ void ParseResolution(const QString& item, int& cx, int& cy)
     cx = toIntLenient(item);
     const qsizetype star = item.indexOf(QLatin1Char('*'));
     cy = star >= 0 ? toIntLenient(item.mid(star + 2)) : 0;
+}
+
+FirstStartOffer ApplyFirstStartDefaults(SetingIniInfo& settings, const std::function<bool(const QString&)>& stored,
+                                        const std::deque<DishAttributeEntry>& attributes)
+{
+    FirstStartOffer offer;
+    if (!stored(QStringLiteral("TimeOut")))
+        settings.TimeOut = QString::number(kFirstStartTimeOut);
+    if (!stored(QStringLiteral("PrintCount")))
+        settings.PrintCount = QStringLiteral("1");
+    if (!stored(QStringLiteral("ServingPrint")))
+        settings.ServingPrint = true;
+    if (!stored(QStringLiteral("ClassListChecked"))) {
+        settings.ClassListChecked = {0};
+        offer.allClassesOffered = true;
+    }
+    if (!stored(QStringLiteral("DishListCount"))) {
+        settings.d_DishAttributeList.clear();
+        for (size_t row = 0; row < attributes.size(); ++row) {
+            const QString field = attributes[row].sqlField.trimmed();
+            if (field.compare(QLatin1String("item_name1"), Qt::CaseInsensitive) == 0 ||
+                field.compare(QLatin1String("quantity"), Qt::CaseInsensitive) == 0)
+                settings.d_DishAttributeList.push_back(static_cast<int>(row));
+        }
+    }
+    offer.checkEveryPrinter = !stored(QStringLiteral("PrintListCount"));
+    return offer;
 }
 }  // namespace qv::settings

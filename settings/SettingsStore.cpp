@@ -5,6 +5,7 @@
 
 #include "app/LanguageTable.h"
 #include "platform/ProgramFolder.h"
+#include "platform/StationFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,15 +103,9 @@ QString joinClassIds(const std::deque<int>& ids)
 
 }  // namespace
 
-QString SetSystemIniPath()
-{
-    return CBrowseDir::GetCurrentDir() + QStringLiteral("SetSystem.ini");
-}
+QString SetSystemIniPath() { return qv::platform::stationDataFolder() + QStringLiteral("/SetSystem.ini"); }
 
-QString ConfigIniPath()
-{
-    return QStringLiteral("./config.ini");
-}
+QString ConfigIniPath() { return qv::platform::stationDataFolder() + QStringLiteral("/config.ini"); }
 
 QString LanguageNameOf(int language)
 {

@@ -7,6 +7,7 @@
 #include "controls/ControlFonts.h"
 #include "controls/RoundButton2.h"
 #include "controls/ScreenDpi.h"
+#include "controls/TextFit.h"
 #include "db/DBSelect.h"
 
 #include <QCoreApplication>
@@ -42,7 +43,7 @@ QFont captionFont(int size)
 ButtonTextLines fittedLines(ButtonTextLines lines)
 {
     constexpr int kTextRight = kTableSize - 8;
-    constexpr int kSmallest = 8;
+    constexpr int kSmallest = controls::kMinReadablePixels;  // then cut with "…" when drawn
     const int dpiY = controls::ScreenDpiY();
     for (ButtonTextLine& line : lines) {
         if (line.fontSize <= 0)

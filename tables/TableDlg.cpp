@@ -240,11 +240,13 @@ void CTableDlg::ServingListInsertColumn()
             const bool served = list == m_listServed;
             // The list's frame is inside its width: column 0 leaves room for it, so the
             // columns fill the list without a scroll bar.
-            list->InsertColumn(0, GetText(147), m_nListWidth - 3 * w - 2 * list->frameWidth());
+            // The description column holds a line's condiments too: it gets room of its own.
+            const int description = 2 * w;
+            list->InsertColumn(0, GetText(147), m_nListWidth - 3 * w - description - 2 * list->frameWidth());
             list->InsertColumn(1, GetText(148), w);
             list->InsertColumn(2, GetText(served ? 149 : 152), w);
             list->InsertColumn(3, GetText(150), w);
-            list->InsertColumn(4, GetText(151), 0);
+            list->InsertColumn(4, GetText(151), description);
             list->header()->SetFontHeight(fittedFont(static_cast<int>(36 * m_sx)).pixelSize());
             list->header()->SetFontWidth(0);
         }

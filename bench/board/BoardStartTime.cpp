@@ -69,6 +69,9 @@ int runProgram(const QString& program, const QString& folder, int runs)
         QFile::remove(log);
         QProcess quorvel;
         quorvel.setWorkingDirectory(folder);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUORVEL_HOME"), folder);  // its settings and logs
+        quorvel.setProcessEnvironment(env);
         quorvel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QElapsedTimer clock;
         clock.start();

@@ -1,8 +1,9 @@
 // Grabs the real table serving dialog (QWidget::grab under offscreen) with the demo
 // restaurant loaded into the private POS database: the picker and one table, at both
-// layouts, saved as PNG.
+// layouts and in each delivered language, saved as tables-<layout>-<view>-<language>.png.
 //   table_screenshots <output folder> <station folder with the delivered pictures>
 // Needs the test server's environment (scripts/posdb-env.sh).
+#include "app/LanguageTable.h"
 #include "controls/ListCtrlCl.h"
 #include "controls/RoundButton2.h"
 #include "db/DBSelect.h"
@@ -79,25 +80,35 @@ int main(int argc, char** argv)
     QDir::setCurrent(QString::fromLocal8Bit(argv[2]));
     CDBSelect().LoadItemNames();
     bool ok = true;
-    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
-        const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-        CTableDlg dlg;
-        dlg.m_strWindowStart =
-            QDateTime::currentDateTime().addSecs(-6 * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        dlg.m_nPrintCount = 1;
-        dlg.resize(size);
-        dlg.show();
-        ok &= save(dlg, out, QStringLiteral("tables-%1-picker.png").arg(name));
-        CRoundButton2* table = busyTable(*dlg.picker());
-        if (!table) {
-            std::fprintf(stderr, "no occupied table on the first floor\n");
-            return 1;
+    struct Language {
+        const char* name;
+        const char* tag;
+    };
+    for (const Language& language :
+         {Language{"English", "en"}, Language{"简体中文", "zh-hans"}, Language{"繁體中文", "zh-hant"}}) {
+        LanguageTable() = CLanguageTable();
+        LanguageTable().LoadLanguage(QString::fromUtf8(language.name));
+        for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+            const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            const QString tag = QLatin1String(language.tag);
+            CTableDlg dlg;
+            dlg.m_strWindowStart =
+                QDateTime::currentDateTime().addSecs(-6 * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            dlg.m_nPrintCount = 1;
+            dlg.resize(size);
+            dlg.show();
+            ok &= save(dlg, out, QStringLiteral("tables-%1-picker-%2.png").arg(name, tag));
+            CRoundButton2* table = busyTable(*dlg.picker());
+            if (!table) {
+                std::fprintf(stderr, "no occupied table on the first floor\n");
+                return 1;
+            }
+            table->click();
+            QApplication::processEvents();
+            if (dlg.unservedList()->GetItemCount() > 0)
+                dlg.unservedList()->selectRow(0);
+            ok &= save(dlg, out, QStringLiteral("tables-%1-table-%2.png").arg(name, tag));
         }
-        table->click();
-        QApplication::processEvents();
-        if (dlg.unservedList()->GetItemCount() > 0)
-            dlg.unservedList()->selectRow(0);
-        ok &= save(dlg, out, QStringLiteral("tables-%1-table.png").arg(name));
     }
     return ok ? 0 : 1;
 }

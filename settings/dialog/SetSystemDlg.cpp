@@ -8,6 +8,7 @@
 #include "db/DBSelect.h"
 #include "platform/Launcher.h"
 #include "platform/ProcessList.h"
+#include "platform/StationFolder.h"
 #include "settings/ClassListRule.h"
 #include "settings/IniProfile.h"
 #include "settings/SettingFields.h"
@@ -215,6 +216,10 @@ void CSetSystemDlg::SetControlPos()
     for (CListCtrlApplication* list : {m_listPrinter, m_listClass, m_listDish})
         list->setMinimumSize(px(kListWidth), px(kListHeight));
     for (QLayout* l : findChildren<QLayout*>()) {
+        // Only the dialog's own layouts: a list's scroll bar sits in a layout of the list's
+        // own, which margins would squeeze to nothing.
+        if (l->parentWidget() != this && l->parentWidget() && !qobject_cast<QGroupBox*>(l->parentWidget()))
+            continue;
         l->setSpacing(px(kSpacing));
         l->setContentsMargins(px(kMargin), px(kMargin), px(kMargin), px(kMargin));
     }
@@ -297,8 +302,20 @@ void CSetSystemDlg::OnInitDialog()
     if (!m_env.databaseAvailable || m_env.databaseAvailable())
         FillPrinterAndClassLists();
 
-    // 5. The controls from the settings; 6. laid out and centred.
+    // 5. The controls from the settings (on a first start with working values where the
+    // file holds none yet); 6. laid out and centred.
+    FirstStartOffer offer;
+    if (m_bFirstRun) {
+        const IniSnapshot stored(SetSystemIniPath());
+        offer = ApplyFirstStartDefaults(
+            settings, [&stored](const QString& key) { return stored.contains(QStringLiteral("SETING"), key); },
+            m_dishAttributes);
+    }
+    m_bOfferAllClasses = m_bFirstRun && offer.allClassesOffered;
     restoreControls(settings);
+    if (offer.checkEveryPrinter)
+        for (int row = 0; row < m_listPrinter->GetItemCount(); ++row)
+            m_listPrinter->SetCheck(row, true);
     SetControlPos();
     m_edtTimeOut->setFocus(Qt::OtherFocusReason);
     QV_INFO(kModule, "OnInitDialog end ");
@@ -469,10 +486,17 @@ void CSetSystemDlg::OnBnClickedOk()
             v.PrinterListChecked.push_back(toIntLenient(m_printerIds[row]));
     v.keepStoredPrinters = !m_bPrintersFilled;
     v.keepStoredClasses = !m_bClassesFilled;
+    if (v.keepStoredClasses && m_bOfferAllClasses) {
+        // A first start that could not list the stations still serves them all.
+        v.keepStoredClasses = false;
+        v.ClassListChecked = {0};
+    }
 
     // 4. A save that failed keeps the dialog open.
     if (!SaveSettingsFromDialog(v)) {
         QV_ERROR(kModule, "the settings could not be written");
+        // Said plainly: the staff (or whoever installed the station) can fix the folder.
+        ShowMsgBoxOk(GetText(302).replace(QStringLiteral("%1"), qv::platform::stationDataFolder()));
         return;
     }
     if (!m_bFirstRun)
@@ -501,7 +525,7 @@ void CSetSystemDlg::OnBnClickedDatabaseSettings()
     // 3. Start it and wait for it on a worker.
     if (!m_env.startHostwick()) {
         QV_ERROR(kModule, "could not start " << kHostwickProgram);
-        ShowMsgBoxOk(QStringLiteral("Hostwick could not be started."));
+        ShowMsgBoxOk(GetText(303));
         return;
     }
     const unsigned opening = m_nOpening;

@@ -137,6 +137,8 @@ private:
     // Whether the lists hold what the database has; when not, a save keeps the stored choice.
     bool m_bPrintersFilled = false;
     bool m_bClassesFilled = false;
+    // A first start offered every station because the file names none.
+    bool m_bOfferAllClasses = false;
     // The station list's check states as last seen, to tell a check change from others.
     std::vector<bool> m_classChecks;
     bool m_bApplyingClassRule = false;

@@ -5,6 +5,7 @@
 #include "app/Guard.h"
 
 #include <QTemporaryDir>
+#include <cerrno>
 #include <stdexcept>
 
 namespace {
@@ -80,6 +81,37 @@ TEST_F(ErrorLogTest, MidnightStartsANewFile)
     LogErrText("after");
     EXPECT_EQ(fileOf("2024-05-15").toStdString(), "[2024-05-15 23:59:59] ERR: = before\n");
     EXPECT_EQ(fileOf("2024-05-16").toStdString(), "[2024-05-16 00:00:01] ERR: = after\n");
+}
+
+TEST_F(ErrorLogTest, ALinkInPlaceOfTheDaysFileIsNotFollowed)
+{
+    // Someone points the day's name at a file of theirs (or of root's).
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("victim.txt"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("untouched\n");
+    }
+    ASSERT_TRUE(QFile::link(target, m_base.filePath(QStringLiteral("logs/log_2024-05-15.txt"))));
+    LogErrText("entry");
+    LogFunLine("CDBSelect::Connect", 92);
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("untouched\n"));
+    // The next day's file, a plain one, is written again.
+    setTime("2024-05-16 08:00:00");
+    LogErrText("next day");
+    EXPECT_EQ(fileOf("2024-05-16").toStdString(), "[2024-05-16 08:00:00] ERR: = next day\n");
+}
+
+TEST_F(ErrorLogTest, WritingAnEntryKeepsTheLastSystemErrorForTheNextOne)
+{
+    // A day's file that cannot be opened (a folder in its place) fails with an error of its own.
+    ASSERT_TRUE(QDir(m_base.path()).mkpath(QStringLiteral("logs/log_2024-05-15.txt")));
+    errno = 11;
+    LogFunLine("CTableDlg::ShowServingInfo", 12);
+    EXPECT_EQ(qv::lastSystemError(), 11u);
 }
 
 TEST_F(ErrorLogTest, MissingLogsFolderWritesNothingAndGuardStillReturnsNeutral)

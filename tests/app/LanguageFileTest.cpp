@@ -7,6 +7,7 @@
 #include "app/LanguageTable.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringEncoder>
 
 namespace {
@@ -247,7 +248,7 @@ TEST(BuiltinStrings, TableHoldsTheProgramsTexts)
     const std::vector<int> ids = qv::lang::builtinIds();
     ASSERT_FALSE(ids.empty());
     EXPECT_EQ(ids.front(), 101);
-    EXPECT_EQ(ids.back(), 232);
+    EXPECT_EQ(ids.back(), 379);  // the report's texts close the table
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
     for (int id : ids)
         EXPECT_FALSE(qv::lang::builtinText(id).isEmpty()) << id;
@@ -263,6 +264,7 @@ TEST(BuiltinStrings, TableHoldsTheProgramsTexts)
         {165, "打印次数是零，请检查\"系统设置界面\"->\"打印次数\"!"},
         {200, "刷新间隔（秒）"},
         {226, "刷新时间不能低于%d秒"},
+        {300, "请输入 %1 到 %2 之间的整数。"},
         {101, "关于 Quorvel(&A)..."},
     };
     for (const Case& c : cases)
@@ -296,6 +298,19 @@ TEST(ShippedLanguageFiles, EveryIdTranslated)
                 EXPECT_EQ(it->second, qv::lang::builtinText(id)) << id;
         }
         EXPECT_TRUE(content.texts.at(226).contains(QStringLiteral("%d"))) << name.toStdString();
+        // A text the program fills in keeps its places in every language (the range of a
+        // setting, the folder that cannot be written, the outage's time).
+        static const QRegularExpression place(QStringLiteral("%[0-9ds]"));
+        for (int id : qv::lang::builtinIds()) {
+            QStringList builtin, translated;
+            for (auto m = place.globalMatch(qv::lang::builtinText(id)); m.hasNext();)
+                builtin << m.next().captured();
+            for (auto m = place.globalMatch(content.texts.at(static_cast<unsigned>(id))); m.hasNext();)
+                translated << m.next().captured();
+            builtin.sort();
+            translated.sort();
+            EXPECT_EQ(translated, builtin) << name.toStdString() << " " << id;
+        }
     }
     QDir::setCurrent(previous);
 }

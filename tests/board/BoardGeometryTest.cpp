@@ -146,7 +146,7 @@ TEST(FixedControls, EveryControlOnceAndInsideTheDesignSpace)
             EXPECT_LE(r.top + r.height, 1080) << c.id;
         }
     }
-    EXPECT_EQ(seen.size(), 28u);
+    EXPECT_EQ(seen.size(), 29u);
     EXPECT_EQ(seen.count(ids::kShowAllDesk), 0u);
 }
 

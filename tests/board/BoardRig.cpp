@@ -238,6 +238,12 @@ void printClasses()
     TestPosDb::instance().exec(QStringLiteral("INSERT INTO print_class VALUES (3, 'Hot kitchen'), (5, 'Cold kitchen')"));
 }
 
+void forgetChangeTimes()
+{
+    for (const char* table : {"order_detail", "history_order_detail", "order_head", "history_order_head"})
+        TestPosDb::instance().exec(QStringLiteral("ALTER TABLE %1 FORCE").arg(QLatin1String(table)));
+}
+
 void dishesWithOneLineEach(int n, int first, int minutesAgo)
 {
     for (int i = first; i < first + n; ++i) {

@@ -97,4 +97,7 @@ void order(int id, const QString& table, int eatType = 0);
 void line(int id, int head, int dish, double quantity, double ready = 0, int minutesAgo = 5, int eatType = 0,
           const QString& unit = QStringLiteral("份"));
 void printClasses();
+// The server forgets the order tables' change times, as after a restart (the fast refresh's
+// probe then sees only the changes written after this).
+void forgetChangeTimes();
 }  // namespace posdata

@@ -86,6 +86,15 @@ TEST_F(BoardStartup, FixedControlsSitAtTheirScaledRectanglesInBothSkins)
                 EXPECT_LE((w->geometry().center() - design.center()).manhattanLength(), 2) << c.id;
                 continue;
             }
+            if (c.id == ids::kSearchLabel) {
+                // The search label's box runs under the edit in the design: it ends before it.
+                const QWidget* edit = dlg.findChild<QWidget*>(ids::name(ids::kSearchEdit));
+                EXPECT_EQ(w->geometry().topLeft(), design.topLeft()) << cx;
+                EXPECT_EQ(w->height(), design.height()) << cx;
+                EXPECT_LT(w->geometry().right(), edit->geometry().left()) << cx;
+                EXPECT_GE(w->geometry().right(), edit->geometry().left() - 10) << cx;
+                continue;
+            }
             EXPECT_EQ(w->geometry(), design) << "control " << c.id << " layout " << cx;
         }
         // The table button exists but is never placed or shown.
@@ -100,12 +109,19 @@ TEST_F(BoardStartup, CaptionsTitleAndStaticTexts)
     EXPECT_EQ(dlg.windowTitle(), GetText(204) + " Version " + QUORVEL_VERSION);
     EXPECT_EQ(rig.label(ids::kTablesLabel)->text(), GetText(139));
     EXPECT_EQ(rig.label(ids::kSearchLabel)->text(), GetText(136));
-    const std::pair<int, int> captions[] = {{ids::kViewAll, 220},        {ids::kViewTimeout, 137},
-                                            {ids::kViewAddDish, 138},    {ids::kViewTakeout, 140},
-                                            {ids::kRefresh, 131},        {ids::kSettings, 130},
-                                            {ids::kClose, 134},          {ids::kSelectAllTables, 213},
-                                            {ids::kBatchServing, 132},   {ids::kCompleteTables, 214},
-                                            {ids::kSelectAllTableDishes, 213}, {ids::kCompleteTableDishes, 214}};
+    const std::pair<int, int> captions[] = {{ids::kViewAll, 220},
+                                            {ids::kViewTimeout, 137},
+                                            {ids::kViewAddDish, 138},
+                                            {ids::kViewTakeout, 140},
+                                            {ids::kRefresh, 131},
+                                            {ids::kSettings, 130},
+                                            {ids::kClose, 134},
+                                            {ids::kSelectAllTables, 213},
+                                            {ids::kBatchServing, 132},
+                                            {ids::kCompleteTables, 214},
+                                            {ids::kSelectAllTableDishes, 213},
+                                            {ids::kCompleteTableDishes, 214},
+                                            {ids::kReport, 341}};
     for (const auto& [id, textId] : captions) EXPECT_EQ(rig.caption(id), GetText(textId)) << id;
     // Fixed buttons use the operate size unscaled; dish buttons scale the dish size with H.
     EXPECT_EQ(rig.button(ids::kRefresh)->buttonFont()->pixelSize(), 20);

@@ -83,6 +83,7 @@ protected:
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.insert(QStringLiteral("DISPLAY"), m_display);
         env.insert(QStringLiteral("TMPDIR"), rig.folder());  // its own single-instance lock
+        env.insert(QStringLiteral("QUORVEL_HOME"), rig.folder());  // its settings and logs
         m_program = std::make_unique<QProcess>();
         m_program->setProcessEnvironment(env);
         m_program->setWorkingDirectory(rig.folder());

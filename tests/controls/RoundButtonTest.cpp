@@ -1,6 +1,7 @@
 // The picture button rendered offscreen: both halves, the derived pressed look, forced
 // state, caption and text-lines layout, background capture, ownership and bad pictures.
 #include "controls/RoundButton2.h"
+#include "controls/TextFit.h"
 
 #include "controls/PressedImage.h"
 #include "controls/ScreenDpi.h"
@@ -515,7 +516,7 @@ TEST_F(Caption, LongCaptionWrapsAndStaysVerticallyCentred)
     EXPECT_NEAR((ink.top() + ink.bottom()) / 2.0, 92 / 2.0, lineHeight / 2.0 + 1);
 }
 
-TEST_F(Caption, CaptionTallerThanTheButtonStartsAtTheTop)
+TEST_F(Caption, CaptionTallerThanTheButtonIsSetSmallerThenCutWithAnEllipsis)
 {
     const QString text = QStringLiteral("Take two three four five six seven eight nine ten");
     CRoundButton2* b = captionButton(text, 60, 40);
@@ -525,10 +526,17 @@ TEST_F(Caption, CaptionTallerThanTheButtonStartsAtTheTop)
     const QRect ink = InkBox(img, img.rect(), Light);
     const QRect allInk = InkBox(all, all.rect(), Light);
     ASSERT_FALSE(ink.isEmpty());
-    EXPECT_LT(ink.top(), 6) << "starts at the top";
     EXPECT_GT(allInk.height(), 40) << "the whole caption is taller than the button";
-    // Cut at the bottom: only the first lines of the block are there.
-    EXPECT_LT(pixels::InkCount(img, img.rect(), Light), pixels::InkCount(all, all.rect(), Light) / 2);
+    // What is drawn stays whole inside the button: no line cut through at the bottom.
+    const CRoundButton2::LaidOutText laid = b->LaidOutCaption();
+    EXPECT_TRUE(laid.text.endsWith(QStringLiteral("…"))) << laid.text.toStdString();
+    EXPECT_GE(controls::PixelSizeOf(laid.font), controls::kMinReadablePixels);
+    EXPECT_LE(controls::WrappedHeight(laid.font, laid.text, 60), 40);
+    EXPECT_GE(ink.top(), 1);
+    EXPECT_LE(ink.bottom(), 38);
+    EXPECT_LT(pixels::InkCount(img, img.rect(), Light), pixels::InkCount(all, all.rect(), Light));
+    // With room enough the caption is drawn as it is.
+    EXPECT_EQ(roomy->LaidOutCaption().text, text);
 }
 
 TEST_F(Caption, CjkCaptionWrapsBetweenCharacters)

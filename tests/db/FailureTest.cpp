@@ -1,6 +1,7 @@
 // Failures against a real server: a server of this test's own that is really stopped and
 // started again, a schema without the serving columns, statements the server rejects.
 // Each TEST runs in a process of its own (CTest), so the DSN can point at the own server.
+#include "db/ChangeProbe.h"
 #include "db/DBSelect.h"
 #include "db/PosStatements.h"
 #include "tests/db/DbTestFixture.h"
@@ -25,6 +26,15 @@ protected:
         for (const QString& l : errorLogLines())
             n += l.startsWith(QLatin1String("ERR:  = ")) ? 1 : 0;
         return n;
+    }
+    // The driver's messages the daily file holds ("ERR: = <text>"), in order.
+    QStringList driverTexts() const
+    {
+        QStringList texts;
+        for (const QString& l : errorLogLines())
+            if (l.startsWith(QLatin1String("ERR: = ")))
+                texts << l.mid(7);
+        return texts;
     }
     // How many connections this test's database has open right now (the test's own one included).
     int openConnections()
@@ -61,6 +71,11 @@ TEST_F(FailureTest, ServerDownEveryOperationShowsTheConnectErrorOnceAndChangesNo
     EXPECT_FALSE(dbs.IsOpen());
     EXPECT_EQ(linesNaming("CDBSelect::Connect"), 5);
     EXPECT_EQ(errorCodeLines(), 5);
+    // Each with the driver's own words, so the file tells why.
+    const QStringList texts = driverTexts();
+    ASSERT_EQ(texts.size(), 5);
+    for (const QString& text : texts)
+        EXPECT_TRUE(qv::db::isNetworkError(text)) << text.toStdString();
 
     // The server comes back: the same object works again and the data was not touched.
     db().startOwnServer();
@@ -88,8 +103,10 @@ TEST_F(FailureTest, ConnectionThatBreaksIsReportedAndReopenedWhenTheServerIsBack
     // Shown once: either the broken statement (a network error) or the reconnect attempt.
     ASSERT_EQ(m_shown.size(), 1);
     EXPECT_TRUE(qv::db::isNetworkError(m_shown.first())) << m_shown.first().toStdString();
-    EXPECT_EQ(static_cast<int>(errorLogLines().size()) - before, 2);
+    EXPECT_EQ(static_cast<int>(errorLogLines().size()) - before, 3);  // where, the code, the driver's text
     EXPECT_EQ(errorCodeLines(), 1);
+    ASSERT_EQ(driverTexts().size(), 1);
+    EXPECT_TRUE(qv::db::isNetworkError(driverTexts().first())) << driverTexts().first().toStdString();
 
     db().startOwnServer();
     EXPECT_TRUE(dbs.SelectInfoFromPrintClass(classes));
@@ -185,7 +202,12 @@ TEST_F(FailureTest, SchemaProbesLogMissingColumnsWithoutShowingThem)
         for (const QString& l : errorLogLines())
             if (l.startsWith(QLatin1String("ERR: = ")))
                 texts << l;
-        EXPECT_EQ(texts, c.texts) << c.what;
+        // Each finding follows the failed statement's own driver message.
+        ASSERT_EQ(texts.size(), 2 * c.texts.size()) << c.what;
+        for (qsizetype i = 0; i < c.texts.size(); ++i) {
+            EXPECT_TRUE(texts[2 * i].contains(QStringLiteral("Unknown column"))) << texts[2 * i].toStdString();
+            EXPECT_EQ(texts[2 * i + 1], c.texts[i]) << c.what;
+        }
         EXPECT_EQ(linesNaming("CDBSelect::ExecSql"), c.texts.size()) << c.what;
         EXPECT_EQ(errorCodeLines(), c.texts.size()) << c.what;
         EXPECT_TRUE(dbs.IsOpen()) << c.what;  // a statement error keeps the connection
@@ -219,6 +241,8 @@ TEST_F(FailureTest, StatementErrorsAreLoggedNotShownAndTheConnectionStaysUsable)
         EXPECT_FALSE(c.run()) << c.operation;
         EXPECT_EQ(linesNaming(QString::fromLatin1(c.operation)), 1) << c.operation;
         EXPECT_EQ(errorCodeLines(), 1) << c.operation;
+        ASSERT_EQ(driverTexts().size(), 1) << c.operation;
+        EXPECT_FALSE(driverTexts().first().trimmed().isEmpty()) << c.operation;
         std::deque<PrintClassInfo> classes;
         EXPECT_TRUE(dbs.SelectInfoFromPrintClass(classes)) << "after " << c.operation;
         EXPECT_EQ(classes.size(), 1u);
@@ -245,16 +269,18 @@ TEST_F(FailureTest, QuietOperationsLogTheirFailureWithoutShowingIt)
     db().stopOwnServer();
     CDBSelect quiet;
     quiet.SetQuiet(true);
-    OpenLinesMark mark{5, 6};
-    EXPECT_FALSE(quiet.SelectOpenLinesMark(mark));
-    EXPECT_EQ(mark, (OpenLinesMark{5, 6}));  // untouched
+    qv::db::ChangeProbe probe;
+    EXPECT_EQ(probe.look(quiet), qv::db::ChangeProbe::Answer::Failed);
+    EXPECT_FALSE(probe.takeMark(quiet));
     EXPECT_TRUE(m_shown.isEmpty());
-    EXPECT_EQ(linesNaming("CDBSelect::Connect"), 1);
+    EXPECT_EQ(linesNaming("CDBSelect::Connect"), 2);
 
     CDBSelect loud;  // the same failure, shown
-    EXPECT_FALSE(loud.SelectOpenLinesMark(mark));
+    EXPECT_EQ(probe.look(loud), qv::db::ChangeProbe::Answer::Failed);
     EXPECT_EQ(m_shown.size(), 1);
     db().startOwnServer();
-    EXPECT_TRUE(quiet.SelectOpenLinesMark(mark));
-    EXPECT_EQ(mark, (OpenLinesMark{0, 0}));
+    // Back: the first look that reaches the server is a change (nothing was marked).
+    EXPECT_EQ(probe.look(quiet), qv::db::ChangeProbe::Answer::Changed);
+    EXPECT_TRUE(probe.takeMark(quiet));
+    EXPECT_EQ(probe.look(quiet), qv::db::ChangeProbe::Answer::Unchanged);
 }

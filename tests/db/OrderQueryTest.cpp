@@ -419,19 +419,3 @@ TEST_F(OrderQueryTest, UndoTakesBackOnlyALineThatIsStillAsShown)
 }
 
 }  // namespace
-
-TEST_F(OrderQueryTest, ChangeProbeReadsTheHighestLineIdOfEachTable)
-{
-    CDBSelect dbs;
-    OpenLinesMark mark{7, 7};
-    ASSERT_TRUE(dbs.SelectOpenLinesMark(mark));
-    EXPECT_EQ(mark, (OpenLinesMark{0, 0}));  // empty tables
-
-    insert(QStringLiteral("order_detail"), {.id = 12});
-    insert(QStringLiteral("order_detail"), {.id = 2147483000});
-    insert(QStringLiteral("order_detail"), {.id = 40, .endTime = QStringLiteral("NOW()")});  // served lines count too
-    insert(QStringLiteral("history_order_detail"), {.id = 9});
-    ASSERT_TRUE(dbs.SelectOpenLinesMark(mark));
-    EXPECT_EQ(mark, (OpenLinesMark{2147483000, 9}));
-    EXPECT_TRUE(m_shown.isEmpty());
-}

@@ -4,11 +4,14 @@
 // server (Xvfb) and is driven with xdotool's keys and clicks, as the staff would.
 #include "TempFolder.h"
 
+#include "settings/SettingFields.h"
 #include "tests/support/TestPosDb.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSize>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -89,6 +92,7 @@ protected:
         env.insert(QStringLiteral("DISPLAY"), m_x.display());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("TMPDIR"), m_folder.file(QStringLiteral("tmp")));  // the instance lock
+        env.insert(QStringLiteral("QUORVEL_HOME"), m_folder.path());  // its settings and logs
         return env;
     }
 
@@ -247,5 +251,74 @@ TEST_F(FirstRunTest, FirstRunDialogSavesTheScreenSizeTheBoardThenUses)
     ASSERT_TRUE(m_program.waitForFinished(20000));
     EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_program.exitCode(), 0);
+}
+}  // namespace
+
+namespace {
+int lastCount(const QString& trace, const QString& list)
+{
+    const QRegularExpression count(QStringLiteral(" %1\\.size = (\\d+)").arg(list));
+    int value = -1;
+    for (auto it = count.globalMatch(trace); it.hasNext();)
+        value = it.next().captured(1).toInt();
+    return value;
+}
+
+TEST_F(FirstRunTest, OkAsOfferedGivesABoardWithTheDemoDishesAndTheirLateMarks)
+{
+    TestPosDb& db = TestPosDb::instance();
+    ASSERT_TRUE(db.loadDemoData());
+    // Lines keyed in close to the offered time-out are moved clear of it, so the marks
+    // do not depend on how long this test takes to reach the board.
+    const int timeOut = qv::settings::kFirstStartTimeOut;
+    ASSERT_TRUE(
+        db.exec(QStringLiteral("UPDATE order_detail SET order_time = NOW() - INTERVAL %1 MINUTE "
+                               "WHERE order_time BETWEEN NOW() - INTERVAL %2 MINUTE AND NOW() - INTERVAL %3 MINUTE")
+                    .arg(timeOut + 5)
+                    .arg(timeOut + 2)
+                    .arg(timeOut - 3)));
+    // What the board must show: every dish with an unserved line, and as late the lines
+    // older than the time-out (condiments and the added-dish markers are no dishes).
+    const QString open = QStringLiteral("FROM order_detail d JOIN menu_item m ON m.item_id = d.menu_item_id "
+                                        "WHERE m.item_type <> 1 AND d.quantity > d.ready_qty AND d.end_time IS NULL");
+    const int dishes = db.scalar(QStringLiteral("SELECT COUNT(DISTINCT d.menu_item_id) ") + open).toInt();
+    const int lateLines =
+        db.scalar(
+              QStringLiteral("SELECT COUNT(*) %1 AND d.order_time < NOW() - INTERVAL %2 MINUTE").arg(open).arg(timeOut))
+            .toInt();
+    const int allLines = db.scalar(QStringLiteral("SELECT COUNT(*) ") + open).toInt();
+    ASSERT_GT(dishes, 0);
+    ASSERT_GT(lateLines, 0);
+    ASSERT_LT(lateLines, allLines);  // some late, some not: a time-out of 0 would mark all
+
+    m_program.setProcessEnvironment(environment());
+    m_program.setWorkingDirectory(m_folder.path());
+    m_program.setProcessChannelMode(QProcess::MergedChannels);
+    m_program.setStandardOutputFile(m_folder.file(QStringLiteral("logs/output.txt")));
+    m_program.start(kStation + QStringLiteral("/Quorvel"), {});
+    ASSERT_TRUE(m_program.waitForStarted(10000));
+    const QString first = waitForWindow(kSettingsDialog);
+    ASSERT_FALSE(first.isEmpty());
+    keys(first, {QStringLiteral("Return")});  // OK, as offered
+
+    const QString board = waitForWindow(kBoard);
+    ASSERT_FALSE(board.isEmpty()) << windowNames().toStdString();
+    // No "set the short-name items first" (text 209) or any other box over the board.
+    EXPECT_TRUE(visibleWindow(kMessageBox).isEmpty()) << windowNames().toStdString();
+    const QByteArray saved = m_folder.read(QStringLiteral("SetSystem.ini"));
+    EXPECT_TRUE(saved.contains(QStringLiteral("\nTimeOut=%1\n").arg(timeOut).toLatin1())) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\nServingPrint=1\n")) << saved.toStdString();
+
+    QString trace;
+    ASSERT_TRUE(qv::test::waitUntil(
+        [&] {
+            trace = QString::fromUtf8(m_folder.read(QStringLiteral("logs/trace.log")));
+            return lastCount(trace, QStringLiteral("m_d_TimeOutButton")) >= 0 &&
+                   lastCount(trace, QStringLiteral("m_d_DishButton")) >= 0;
+        },
+        30000, 100))
+        << trace.toStdString();
+    EXPECT_EQ(lastCount(trace, QStringLiteral("m_d_DishButton")), dishes) << trace.toStdString();
+    EXPECT_EQ(lastCount(trace, QStringLiteral("m_d_TimeOutButton")), lateLines) << trace.toStdString();
 }
 }  // namespace

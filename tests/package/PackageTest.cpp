@@ -3,17 +3,16 @@
 // named), unpacked with dpkg -x into an empty root, and the unpacked Quorvel started from its
 // station folder, offscreen, against the private POS database.
 #include "tests/support/TestPosDb.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 #include <sys/stat.h>
 
 namespace {
@@ -197,7 +196,7 @@ TEST_F(PackageTest, ControlDataNamesEveryNeededPackageAndThisMachineHasThemAll)
     }
 }
 
-TEST_F(PackageTest, UnpacksTheStationFolderTheDesktopEntryAndAWritableLogsFolder)
+TEST_F(PackageTest, UnpacksTheStationFolderTheDesktopEntryAndALogsFolderOnlyItsOwnerWrites)
 {
     const QString root = unpack();
     const QString station = root + QStringLiteral("/opt/quorvel/");
@@ -211,9 +210,16 @@ TEST_F(PackageTest, UnpacksTheStationFolderTheDesktopEntryAndAWritableLogsFolder
     // by every update.
     EXPECT_FALSE(QFileInfo::exists(station + QStringLiteral("SetSystem.ini")));
 
+    // Nothing in the station folder is writable by others (a log folder every user may write
+    // lets anyone point a day's log at another file).
+    const Outcome modes =
+        run(QStringLiteral("find"), {station, QStringLiteral("-perm"), QStringLiteral("-o+w"), QStringLiteral("-not"),
+                                     QStringLiteral("-type"), QStringLiteral("l")});
+    EXPECT_EQ(modes.exitCode, 0);
+    EXPECT_TRUE(modes.output.trimmed().isEmpty()) << modes.output.toStdString();
     struct stat logs {};
     ASSERT_EQ(::stat(QFile::encodeName(station + QStringLiteral("logs")).constData(), &logs), 0);
-    EXPECT_EQ(logs.st_mode & 07777, 01777u) << std::oct << (logs.st_mode & 07777);
+    EXPECT_EQ(logs.st_mode & 07777, 0755u) << std::oct << (logs.st_mode & 07777);
 
     const QString desktop = readText(root + QStringLiteral("/usr/share/applications/quorvel.desktop"));
     for (const char* line :
@@ -231,50 +237,194 @@ TEST_F(PackageTest, UnpacksTheStationFolderTheDesktopEntryAndAWritableLogsFolder
                     path.startsWith(QStringLiteral("./usr/share/icons/")) ||
                     QStringLiteral("./usr/share/").startsWith(path))
             << path.toStdString();
+        EXPECT_FALSE(path.endsWith(QStringLiteral("/.keep"))) << path.toStdString();
     }
 }
 
-TEST_F(PackageTest, UnpackedStationShowsThePosDatabaseDishes)
+// The package's control files (conffiles, maintainer scripts), extracted with dpkg-deb -e.
+QString controlFile(const QString& deb, const QString& folder, const char* name)
+{
+    const Outcome e = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-e"), deb, folder});
+    EXPECT_EQ(e.exitCode, 0) << e.output.toStdString();
+    return folder + QLatin1Char('/') + QLatin1String(name);
+}
+
+TEST_F(PackageTest, FilesAnInstallerEditsAreConffiles)
+{
+    const QString conffiles = readText(controlFile(*s_deb, s_dir->filePath(QStringLiteral("control-c")), "conffiles"));
+    QStringList listed = conffiles.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    listed.sort();
+    const QString root = unpack();
+    QStringList expected{QStringLiteral("/opt/quorvel/config.ini"),
+                         QStringLiteral("/opt/quorvel/log4cplus.properties")};
+    for (const QString& file : QDir(root + QStringLiteral("/opt/quorvel"))
+                                   .entryList({QStringLiteral("DishAttributeEntry*.ini")}, QDir::Files))
+        expected << QStringLiteral("/opt/quorvel/") + file;
+    expected.sort();
+    EXPECT_EQ(expected.size(), 6) << expected.join(QLatin1Char(' ')).toStdString();  // 2 + four attribute files
+    EXPECT_EQ(listed, expected) << conffiles.toStdString();
+    for (const QString& file : listed)
+        EXPECT_TRUE(QFileInfo(root + file).isFile()) << file.toStdString();
+}
+
+TEST_F(PackageTest, ProgramsAreBuiltHardened)
+{
+    const QString root = unpack();
+    for (const char* program : {"Quorvel", "Hostwick"}) {
+        const QString file = root + QStringLiteral("/opt/quorvel/") + QLatin1String(program);
+        const Outcome dynamic = run(QStringLiteral("readelf"), {QStringLiteral("-dW"), file});
+        const Outcome headers = run(QStringLiteral("readelf"), {QStringLiteral("-lW"), file});
+        const Outcome symbols =
+            run(QStringLiteral("readelf"), {QStringLiteral("--dyn-syms"), QStringLiteral("-W"), file});
+        ASSERT_EQ(dynamic.exitCode, 0) << dynamic.output.toStdString();
+        // Full RELRO: the relocations are made read-only after they were all bound at start.
+        EXPECT_TRUE(headers.output.contains(QStringLiteral("GNU_RELRO"))) << program;
+        EXPECT_TRUE(dynamic.output.contains(QRegularExpression(QStringLiteral("\\(BIND_NOW\\)|FLAGS_1.*\\bNOW\\b"))))
+            << program << "\n"
+            << dynamic.output.toStdString();
+        // The stack protector and the fortified C library calls.
+        EXPECT_TRUE(symbols.output.contains(QStringLiteral("__stack_chk_fail"))) << program;
+        // Fortified: no C library call that has a checked form is imported unchecked, and the
+        // station's own program, which formats messages, imports a checked one.
+        const QRegularExpression unchecked(QStringLiteral(
+            "\\s(printf|fprintf|sprintf|snprintf|vsnprintf|vfprintf|vsprintf|strcpy|stpcpy|strcat|strncpy|strncat|"
+            "gets|fgets|read|pread|realpath|getcwd|wcscpy|mbstowcs|wcstombs)@"));
+        const auto plain = unchecked.match(symbols.output);
+        EXPECT_FALSE(plain.hasMatch()) << program << " imports " << plain.captured(1).toStdString() << " unchecked";
+        if (QLatin1String(program) == QLatin1String("Quorvel"))
+            EXPECT_TRUE(symbols.output.contains(QRegularExpression(QStringLiteral("\\b__\\w+_chk@"))))
+                << program << ": no checked call";
+    }
+}
+
+TEST_F(PackageTest, PurgeRemovesWhatTheStationWroteAndARemoveKeepsIt)
+{
+    const QString postrm = controlFile(*s_deb, s_dir->filePath(QStringLiteral("control-p")), "postrm");
+    ASSERT_TRUE(QFileInfo(postrm).isExecutable());
+    const QString root = unpack();
+    const QString station = root + QStringLiteral("/opt/quorvel/");
+    // What a station run as root leaves in its folder after dpkg removed the package's files.
+    for (const char* file : {"SetSystem.ini", "logs/trace.log", "logs/log_2026-12-18.txt"}) {
+        QFile f(station + QLatin1String(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << file;
+    }
+    const auto script = [&](const char* action) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DPKG_ROOT"), root);
+        p.setProcessEnvironment(env);
+        p.start(postrm, {QLatin1String(action)});
+        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    EXPECT_EQ(script("remove"), 0);
+    EXPECT_TRUE(QFileInfo::exists(station + QStringLiteral("SetSystem.ini")));
+    EXPECT_EQ(script("purge"), 0);
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/opt/quorvel")));
+    EXPECT_TRUE(QFileInfo(root + QStringLiteral("/usr/share/applications/quorvel.desktop")).isFile());
+}
+
+// Starts the unpacked station from `workingFolder`, offscreen, until its first rebuild shows
+// in the trace log of `dataFolder`; gives that trace (empty when none came) and ends it.
+QString runUntilFirstRebuild(const QString& station, const QString& workingFolder, const QString& dataFolder,
+                             const QString& quorvelHome, QString* output)
+{
+    QTemporaryDir tmp;  // the single-instance lock of this start only
+    QProcess quorvel;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TMPDIR"), tmp.path());
+    env.remove(QStringLiteral("QUORVEL_HOME"));
+    if (!quorvelHome.isEmpty())
+        env.insert(QStringLiteral("QUORVEL_HOME"), quorvelHome);
+    quorvel.setProcessEnvironment(env);
+    quorvel.setWorkingDirectory(workingFolder);
+    quorvel.setProcessChannelMode(QProcess::MergedChannels);
+    quorvel.start(station + QStringLiteral("/Quorvel"), {});
+    if (!quorvel.waitForStarted())
+        return {};
+    const QString trace = dataFolder + QStringLiteral("/logs/trace.log");
+    const QRegularExpression dishes(QStringLiteral(" m_d_DishButton\\.size = (\\d+)"));
+    QString log;
+    qv::test::waitUntil(
+        [&] {
+            log = readText(trace);
+            return quorvel.state() != QProcess::Running || dishes.match(log).hasMatch();
+        },
+        60000, 100);
+    const bool stillRunning = quorvel.state() == QProcess::Running;
+    quorvel.kill();
+    quorvel.waitForFinished();
+    *output = QString::fromUtf8(quorvel.readAll());
+    return stillRunning ? log : QString();
+}
+
+int dishButtons(const QString& trace)
+{
+    const auto m = QRegularExpression(QStringLiteral(" m_d_DishButton\\.size = (\\d+)")).match(trace);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    QStringList all;
+    for (const QFileInfo& info :
+         QDir(folder).entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System | QDir::Hidden))
+        all << info.fileName();
+    all.sort();
+    return all;
+}
+
+const QByteArray kStationSettings =
+    "[SETING]\nLanguage=1\nTimeOut=20\nRefreshTime=10\nServingPrint=0\nDetailTime=24\nFullScreen=0\n"
+    "CXSCREEN=1366\nCYSCREEN=768\nDishListChecked0=0\nDishListCount=1\nClassListChecked=0\nClassListCount=1\n";
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile ini(path);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(bytes);
+}
+
+TEST_F(PackageTest, UnpackedStationStartedFromAnotherFolderFindsItsFilesAndWritesNothingThere)
 {
     TestPosDb& db = TestPosDb::instance();
     db.reset();
     ASSERT_TRUE(db.execFile(QStringLiteral("tests/data/fixture.sql")));
     const QString root = unpack();
     const QString station = root + QStringLiteral("/opt/quorvel");
-    {
-        QFile ini(station + QStringLiteral("/SetSystem.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(
-            "[SETING]\nLanguage=1\nTimeOut=20\nRefreshTime=10\nServingPrint=0\nDetailTime=24\nFullScreen=0\n"
-            "CXSCREEN=1366\nCYSCREEN=768\nDishListChecked0=0\nDishListCount=1\nClassListChecked=0\nClassListCount=1\n");
-    }
-    QTemporaryDir tmp;  // the single-instance lock of this start only
-    QProcess quorvel;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TMPDIR"), tmp.path());
-    quorvel.setProcessEnvironment(env);
-    quorvel.setWorkingDirectory(station);
-    quorvel.setProcessChannelMode(QProcess::MergedChannels);
-    quorvel.start(station + QStringLiteral("/Quorvel"), {});
-    ASSERT_TRUE(quorvel.waitForStarted());
+    QTemporaryDir elsewhere;  // say the user's home, where a terminal starts
+    QString output;
 
-    const QString trace = station + QStringLiteral("/logs/trace.log");
-    const QRegularExpression dishes(QStringLiteral(" m_d_DishButton\\.size = (\\d+)"));
-    QElapsedTimer clock;
-    clock.start();
-    QString log;
-    while (clock.elapsed() < 60000 && quorvel.state() == QProcess::Running && !dishes.match(log).hasMatch()) {
-        QThread::msleep(100);
-        log = readText(trace);
-    }
-    const bool stillRunning = quorvel.state() == QProcess::Running;
-    quorvel.kill();
-    quorvel.waitForFinished();
-    ASSERT_TRUE(stillRunning) << "the unpacked station ended early:\n" << quorvel.readAll().toStdString();
-    const auto m = dishes.match(log);
-    ASSERT_TRUE(m.hasMatch()) << "no rebuild within 60 s:\n" << log.toStdString();
+    // 1. A station folder this user may write keeps its own files.
+    writeFile(station + QStringLiteral("/SetSystem.ini"), kStationSettings);
+    QString log = runUntilFirstRebuild(station, elsewhere.path(), station, {}, &output);
+    ASSERT_FALSE(log.isEmpty()) << "no rebuild within 60 s:\n" << output.toStdString();
     // The fixture's open lines name five dishes; the station serves every kitchen.
-    EXPECT_GT(m.captured(1).toInt(), 0);
+    EXPECT_GT(dishButtons(log), 0) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("ORB Start"))) << log.toStdString();
+    // Its pictures were found (no boxes about them) and nothing was written where it started.
+    EXPECT_FALSE(output.contains(QStringLiteral("pirctures"))) << output.toStdString();
+    EXPECT_TRUE(entriesOf(elsewhere.path()).isEmpty())
+        << entriesOf(elsewhere.path()).join(QLatin1Char(' ')).toStdString();
+
+    // 2. A data folder of its own (as a user whose station folder is root's has): settings
+    // there, the program folder's defaults copied in, the logs made for this user alone,
+    // the station folder left as installed.
+    QFile::remove(station + QStringLiteral("/SetSystem.ini"));
+    QDir(station + QStringLiteral("/logs")).removeRecursively();
+    QDir().mkpath(station + QStringLiteral("/logs"));
+    const QStringList installed = entriesOf(station);
+    QTemporaryDir home;
+    const QString data = home.filePath(QStringLiteral("quorvel"));
+    QDir().mkpath(data);
+    writeFile(data + QStringLiteral("/SetSystem.ini"), kStationSettings);
+    log = runUntilFirstRebuild(station, elsewhere.path(), data, data, &output);
+    ASSERT_FALSE(log.isEmpty()) << "no rebuild within 60 s:\n" << output.toStdString();
+    EXPECT_GT(dishButtons(log), 0) << log.toStdString();
+    EXPECT_EQ(entriesOf(data), (QStringList{QStringLiteral("SetSystem.ini"), QStringLiteral("config.ini"),
+                                            QStringLiteral("log4cplus.properties"), QStringLiteral("logs")}));
+    EXPECT_EQ(QFileInfo(data + QStringLiteral("/logs")).permissions().toInt() & 0x0077, 0) << "logs open to others";
+    EXPECT_EQ(entriesOf(station), installed);
+    EXPECT_TRUE(QDir(station + QStringLiteral("/logs")).isEmpty());
+    EXPECT_TRUE(entriesOf(elsewhere.path()).isEmpty());
 }

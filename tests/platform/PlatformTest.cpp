@@ -5,6 +5,7 @@
 #include "platform/ProcessList.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
+#include "platform/StationFolder.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -155,5 +156,93 @@ TEST(ProgramFolder, IsTheExecutablesFolderUnlessOverridden)
     EXPECT_EQ(qv::platform::programFolder(), QStringLiteral("/some/where"));
     qv::platform::setProgramFolderOverride({});
     EXPECT_EQ(qv::platform::programFolder(), real);
+}
+}  // namespace
+
+namespace {
+QFileDevice::Permissions modeOf(const QString& path) { return QFileInfo(path).permissions(); }
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                                QFileDevice::ExeUser;
+
+TEST(StationDataFolder, ChosenFromTheVariableTheWritableProgramFolderOrTheUsersConfiguration)
+{
+    QTemporaryDir writable;
+    const QString missing = writable.filePath(QStringLiteral("not-there"));  // nobody may write it
+    struct Case {
+        const char* what;
+        QString program, variable, configHome, expected;
+    };
+    const Case cases[] = {
+        {"the variable wins", writable.path(), QStringLiteral("/srv/station-2/"), QStringLiteral("/home/u/.config"),
+         QStringLiteral("/srv/station-2")},
+        {"a folder this user may write is its own data folder",
+         writable.path(),
+         {},
+         QStringLiteral("/home/u/.config"),
+         writable.path()},
+        {"an installed folder it may not write: the user's configuration",
+         missing,
+         {},
+         QStringLiteral("/home/u/.config/"),
+         QStringLiteral("/home/u/.config/quorvel")},
+        {"no program folder at all",
+         {},
+         {},
+         QStringLiteral("/home/u/.config"),
+         QStringLiteral("/home/u/.config/quorvel")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qv::platform::chooseStationDataFolder(c.program, c.variable, c.configHome), c.expected) << c.what;
+}
+
+TEST(StationDataFolder, IsTheWorkingFolderUntilOneIsSet)
+{
+    WorkingFolder here;
+    EXPECT_EQ(qv::platform::stationDataFolder(), QDir::currentPath());
+    qv::platform::setStationDataFolder(here.file(QStringLiteral("data/")));
+    EXPECT_EQ(qv::platform::stationDataFolder(), here.file(QStringLiteral("data")));
+    qv::platform::setStationDataFolder({});
+    EXPECT_EQ(qv::platform::stationDataFolder(), QDir::currentPath());
+}
+
+TEST(StationDataFolder, PreparedForThisUserWithTheProgramsDefaultsAndNothingOverwritten)
+{
+    QTemporaryDir program, home;
+    ASSERT_TRUE(program.isValid() && home.isValid());
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(program.filePath(QStringLiteral("config.ini")), "[POS]\nFAST_REFRESH=1\n");
+    write(program.filePath(QStringLiteral("log4cplus.properties")), "log4cplus.rootLogger=INFO\n");
+    const QString data = home.filePath(QStringLiteral("config/quorvel"));
+
+    QString error;
+    ASSERT_TRUE(qv::platform::prepareStationDataFolder(data, program.path(), &error)) << error.toStdString();
+    EXPECT_EQ(modeOf(data), kOwnerOnly);
+    EXPECT_EQ(modeOf(data + QStringLiteral("/logs")), kOwnerOnly);
+    QFile copied(data + QStringLiteral("/config.ini"));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray("[POS]\nFAST_REFRESH=1\n"));
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/log4cplus.properties")));
+
+    // A second start keeps what the station (or its user) changed since.
+    write(data + QStringLiteral("/config.ini"), "[POS]\nLANGUAGE=English\n");
+    ASSERT_TRUE(qv::platform::prepareStationDataFolder(data, program.path(), &error));
+    QFile kept(data + QStringLiteral("/config.ini"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("[POS]\nLANGUAGE=English\n"));
+
+    // The program folder as its own data folder is left exactly as installed.
+    ASSERT_TRUE(qv::platform::prepareStationDataFolder(program.path(), program.path(), &error));
+    EXPECT_FALSE(QFileInfo::exists(program.filePath(QStringLiteral("logs"))));
+
+    // A folder that cannot be made is said so.
+    write(home.filePath(QStringLiteral("file")), "x");
+    EXPECT_FALSE(
+        qv::platform::prepareStationDataFolder(home.filePath(QStringLiteral("file/quorvel")), program.path(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("file/quorvel"))) << error.toStdString();
 }
 }  // namespace

@@ -68,13 +68,61 @@ TEST(SettingFields, IntegerEditsTakeWholeNumbersInTheirRange)
     }
 }
 
-TEST(SettingFields, ValidationMessageNamesTheFieldAndItsRange)
+TEST(SettingFields, ValidationMessageNamesTheFieldAndItsRangeInTheStationsLanguage)
 {
-    const QString message = FieldValidationMessage(QStringLiteral("超时时间(分钟:)"), FieldCheck::OutOfRange, 0, 99999);
-    EXPECT_TRUE(message.startsWith(QStringLiteral("超时时间(分钟:)\n")));
-    EXPECT_TRUE(message.contains(QStringLiteral("between 0 and 99999")));
-    EXPECT_TRUE(FieldValidationMessage(QStringLiteral("x"), FieldCheck::NotAnInteger, 1, 9)
-                    .contains(QStringLiteral("whole number")));
+    // The built-in (Simplified Chinese) texts are in force here.
+    EXPECT_EQ(FieldValidationMessage(QStringLiteral(" 超时时间(分钟:)"), FieldCheck::OutOfRange, 0, 99999),
+              QStringLiteral("超时时间(分钟:)\n请输入 0 到 99999 之间的整数。"));
+    EXPECT_EQ(FieldValidationMessage(QStringLiteral("x"), FieldCheck::NotAnInteger, 1, 9),
+              QStringLiteral("x\n这不是整数。 请输入 1 到 9 之间的整数。"));
+}
+
+TEST(SettingFields, FirstStartOffersWorkingValuesWhereTheFileHoldsNone)
+{
+    const std::deque<DishAttributeEntry> attributes{
+        {QStringLiteral("菜品名称"), QStringLiteral("200"), QStringLiteral("item_name1")},
+        {QStringLiteral("菜品简称"), QStringLiteral("150"), QStringLiteral("item_name2")},
+        {QStringLiteral("数量"), QStringLiteral("80"), QStringLiteral("quantity")}};
+    // Nothing stored: the working values.
+    SetingIniInfo fresh;
+    fresh.ServingPrint = false;  // as a missing key loads
+    FirstStartOffer offer = ApplyFirstStartDefaults(
+        fresh, [](const QString&) { return false; }, attributes);
+    EXPECT_EQ(fresh.TimeOut, QString::number(kFirstStartTimeOut));
+    EXPECT_GT(kFirstStartTimeOut, 0);
+    EXPECT_EQ(fresh.PrintCount, QStringLiteral("1"));
+    EXPECT_TRUE(fresh.ServingPrint);
+    EXPECT_EQ(fresh.ClassListChecked, std::deque<int>{0});
+    EXPECT_EQ(fresh.d_DishAttributeList, (std::deque<int>{0, 2}));
+    EXPECT_TRUE(offer.checkEveryPrinter);
+    EXPECT_TRUE(offer.allClassesOffered);
+
+    // Values the file holds stay, even those that look unset (an operator's choice).
+    SetingIniInfo kept;
+    kept.TimeOut = QStringLiteral("0");
+    kept.PrintCount = QStringLiteral("3");
+    kept.ServingPrint = false;
+    kept.ClassListChecked = {4};
+    kept.d_DishAttributeList = {};
+    offer = ApplyFirstStartDefaults(
+        kept, [](const QString&) { return true; }, attributes);
+    EXPECT_EQ(kept.TimeOut, QStringLiteral("0"));
+    EXPECT_EQ(kept.PrintCount, QStringLiteral("3"));
+    EXPECT_FALSE(kept.ServingPrint);
+    EXPECT_EQ(kept.ClassListChecked, std::deque<int>{4});
+    EXPECT_TRUE(kept.d_DishAttributeList.empty());
+    EXPECT_FALSE(offer.checkEveryPrinter);
+    EXPECT_FALSE(offer.allClassesOffered);
+
+    // The attribute rows are found by their field, in any order and case.
+    const std::deque<DishAttributeEntry> other{{QStringLiteral("Qty"), {}, QStringLiteral(" QUANTITY")},
+                                               {QStringLiteral("Short"), {}, QStringLiteral("item_name2")},
+                                               {QStringLiteral("Name"), {}, QStringLiteral("item_name1")}};
+    SetingIniInfo reordered;
+    ApplyFirstStartDefaults(
+        reordered, [](const QString& key) { return key != QLatin1String("DishListCount"); }, other);
+    EXPECT_EQ(reordered.d_DishAttributeList, (std::deque<int>{0, 2}));
+    EXPECT_TRUE(reordered.TimeOut.isEmpty());  // stored as empty: kept
 }
 
 TEST(SettingFields, EditsShowTheStoredIntegerOrTheDefault)

@@ -12,12 +12,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 namespace {
@@ -171,13 +175,10 @@ TEST(SetSystemDlg, OkRefusesValuesOutsideTheirRanges)
         const char* range;
     };
     const Case cases[] = {
-        {D::IDC_EDIT_TIMEOUT, "100000", 171, "between 0 and 99999"},
-        {D::IDC_EDIT_TIMEOUT, "-1", 171, "between 0 and 99999"},
-        {D::IDC_EDIT_TIMEOUT, "abc", 171, "between 0 and 99999"},
-        {D::IDC_EDIT_REFRESH, "0", 200, "between 1 and 9999"},
-        {D::IDC_EDIT_REFRESH, "10000", 200, "between 1 and 9999"},
-        {D::IDC_EDIT_DETAIL, "0", 201, "between 1 and 9999"},
-        {D::IDC_EDIT_DETAIL, "", 201, "between 1 and 9999"},
+        {D::IDC_EDIT_TIMEOUT, "100000", 171, "0 到 99999"}, {D::IDC_EDIT_TIMEOUT, "-1", 171, "0 到 99999"},
+        {D::IDC_EDIT_TIMEOUT, "abc", 171, "0 到 99999"},    {D::IDC_EDIT_REFRESH, "0", 200, "1 到 9999"},
+        {D::IDC_EDIT_REFRESH, "10000", 200, "1 到 9999"},   {D::IDC_EDIT_DETAIL, "0", 201, "1 到 9999"},
+        {D::IDC_EDIT_DETAIL, "", 201, "1 到 9999"},
     };
     for (const Case& c : cases) {
         SetSystemDlgRig rig;
@@ -186,7 +187,7 @@ TEST(SetSystemDlg, OkRefusesValuesOutsideTheirRanges)
         rig.clickOk();
         ASSERT_EQ(rig.plainMessages.size(), 1) << c.text;
         EXPECT_TRUE(rig.plainMessages[0].startsWith(GetText(c.labelText).trimmed())) << c.text;
-        EXPECT_TRUE(rig.plainMessages[0].contains(QString::fromLatin1(c.range))) << rig.plainMessages[0].toStdString();
+        EXPECT_TRUE(rig.plainMessages[0].contains(QString::fromUtf8(c.range))) << rig.plainMessages[0].toStdString();
         EXPECT_TRUE(dlg.isVisible()) << c.text;
         EXPECT_EQ(dlg.focusWidget(), rig.edit(c.edit)) << c.text;
         EXPECT_FALSE(rig.settingsFileExists()) << c.text;
@@ -230,6 +231,23 @@ TEST(SetSystemDlg, RestartNoticeOnlyOutsideTheFirstRun)
         EXPECT_EQ(rig.messages, firstRun ? QStringList() : QStringList{GetText(167)});
         EXPECT_EQ(rig.saved().CXSCREEN, 1920);
         EXPECT_EQ(rig.saved().CYSCREEN, 1080);
+    }
+}
+
+TEST(SetSystemDlg, ASaveThatCannotBeWrittenSaysWhichFolderAndStaysOpen)
+{
+    for (const bool firstRun : {true, false}) {
+        SetSystemDlgRig rig;
+        // Something that is not a file where SetSystem.ini belongs: no user can write it.
+        ASSERT_TRUE(QDir(rig.folder.path()).mkpath(QStringLiteral("SetSystem.ini/x")));
+        CSetSystemDlg& dlg = rig.open(firstRun);
+        rig.control<QComboBox>(D::IDC_COMBO_RESOLUTION)->setCurrentIndex(1);
+        rig.clickOk();
+        EXPECT_TRUE(dlg.isVisible()) << firstRun;
+        EXPECT_NE(dlg.result(), D::IDOK) << firstRun;
+        ASSERT_EQ(rig.messages.size(), 1) << firstRun;
+        EXPECT_EQ(rig.messages.first(), GetText(302).replace(QStringLiteral("%1"), QDir::currentPath())) << firstRun;
+        EXPECT_TRUE(rig.messages.first().contains(QDir::currentPath()));
     }
 }
 
@@ -420,6 +438,46 @@ TEST(SetSystemDlg, ReadableAtBothLayoutsInEveryLanguage)
             }
         }
         LanguageTable() = CLanguageTable();
+    }
+}
+TEST(SetSystemDlg, LongListsScrollWithAHandleAtBothLayouts)
+{
+    SetSystemDlgRig rig;
+    QString printers;
+    for (int id = 100; id < 120; ++id)
+        printers += QStringLiteral("%1(%2, 'Printer %2')").arg(printers.isEmpty() ? "" : ", ").arg(id);
+    ASSERT_TRUE(TestPosDb::instance().exec(
+        QStringLiteral("INSERT INTO print_devices (print_device_id, print_device_name) VALUES ") + printers));
+    for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080)}) {
+        rig.env.screen = screen;
+        CSetSystemDlg& dlg = rig.open();
+        dlg.show();
+        QApplication::processEvents();
+        CListCtrlApplication* list = dlg.printerList();
+        ASSERT_EQ(list->GetItemCount(), 22);
+        QScrollBar* bar = list->verticalScrollBar();
+        ASSERT_TRUE(bar->isVisible()) << screen.width();
+        ASSERT_GT(bar->maximum(), bar->minimum());
+        // The handle is there and can be dragged: it is shorter than the groove it runs in.
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.pageStep = bar->pageStep();
+        option.singleStep = bar->singleStep();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        const QRect handle =
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+        const QRect groove =
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+        EXPECT_GT(handle.height(), 0) << screen.width();
+        EXPECT_LT(handle.height(), groove.height()) << screen.width();
+        // Several rows show at once.
+        EXPECT_GE(list->viewport()->height(), 4 * list->rowHeight(0)) << screen.width();
+        EXPECT_GE(bar->width(), 8) << screen.width();  // wide enough to be seen and dragged
+        dlg.reject();
     }
 }
 }  // namespace

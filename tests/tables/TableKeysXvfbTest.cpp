@@ -170,6 +170,7 @@ TEST_F(TableKeysXvfbTest, F4OpensTheDialogUndoByClicksAndEscBackToTheBoard)
     env.insert(QStringLiteral("DISPLAY"), m_x.display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("TMPDIR"), temp.path());
+    env.insert(QStringLiteral("QUORVEL_HOME"), rig.folder());
     quorvel.setProcessEnvironment(env);
     quorvel.setWorkingDirectory(rig.folder());
     quorvel.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -4,6 +4,9 @@ table or adds lines to an open one, in the POS database the station reads. Lines
 four kitchen stations, now and then with a condiment or after an added-dish marker (-3, 加菜);
 every sixth order is takeout. Some lines are entered as ordered shortly before the time-out, so
 they turn late while the demo runs, and now and then the POS side serves a line itself.
+Like a POS it keeps the floor up to date: a table with an open order is occupied (3) and its
+order carries the amount and the guests; now and then a table asks for the bill (paying, 4)
+and later leaves (free, 1), and a free table is reserved (2) until its guests arrive.
 
 The same seed gives the same evening (the pace follows the clock, the choices do not).
 
@@ -19,6 +22,7 @@ from posdb_client import PosDb, quote
 
 EMPLOYEES = ["Ana", "李明", "Ben", "王芳", "Chen"]
 UNITS = ["份", "份", "例", ""]
+FREE, RESERVED, OCCUPIED, PAYING = 1, 2, 3, 4
 DESCRIPTIONS = ["", "", "", "", "快 Fast", "打包 To go"]
 
 
@@ -41,6 +45,12 @@ class Restaurant:
         self.next_head = int(db.run("SELECT GREATEST(COALESCE(MAX(order_head_id), 0), 7999) + 1 FROM order_head;")[0][0])
         self.next_line = int(db.run("SELECT GREATEST(COALESCE(MAX(order_detail_id), 0), 79999) + 1 FROM order_detail;")[0][0])
         self.orders = []      # (order_head_id, table_name, check_number, takeout) opened by this run
+        # Orders of the evening by table (the newest), from the data the run starts with too.
+        self.head_of_table = {}
+        for r in db.run("SELECT table_id, MAX(order_head_id) FROM order_head GROUP BY table_id;"):
+            if int(r[0]) in self.busy:
+                self.head_of_table[int(r[0])] = int(r[1])
+        self.paying = set()
         self.our_lines = []   # order lines of this run the POS side may serve itself
         self.station_turn = 0
 
@@ -73,8 +83,33 @@ class Restaurant:
     def age(self):
         """Most lines are ordered just now; one in five was keyed in late and is about to time out."""
         if self.rnd.random() < 0.2:
-            return self.timeout * 60 - self.rnd.randint(5, 40), " (about to be late)"
+            left = self.rnd.randint(5, 40)
+            return self.timeout * 60 - left, f" (this dish keyed in late: late in {left} s)"
         return 0, ""
+
+    def amount_sql(self, head):
+        """The order's amount as the POS keeps it: what its dishes cost so far."""
+        return (f"UPDATE order_head SET should_amount = (SELECT COALESCE(SUM(quantity * product_price), 0) "
+                f"FROM order_detail WHERE order_head_id = {head} AND menu_item_id > 0) WHERE order_head_id = {head};")
+
+    def status_sql(self, table_id, status):
+        return f"UPDATE `tables` SET table_status = {status} WHERE table_id = {table_id};"
+
+    def set_up_floor(self):
+        """The floor as the evening found it: the tables with open orders occupied, their
+        orders with amounts, two of them paying, a few free tables reserved."""
+        sql = [f"UPDATE `tables` SET table_status = {FREE};"]
+        for table_id, head in sorted(self.head_of_table.items()):
+            sql += [self.status_sql(table_id, OCCUPIED), self.amount_sql(head)]
+        for table_id in self.rnd.sample(sorted(self.head_of_table), min(2, len(self.head_of_table))):
+            sql.append(self.status_sql(table_id, PAYING))
+            self.paying.add(table_id)
+        free = [t[0] for t in self.tables if t[0] not in self.busy]
+        for table_id in self.rnd.sample(free, min(3, len(free))):
+            sql.append(self.status_sql(table_id, RESERVED))
+        self.db.run("\n".join(sql))
+        self.log(f"floor: {len(self.head_of_table)} tables occupied ({len(self.paying)} paying), "
+                 f"{min(3, len(free))} reserved")
 
     def open_order(self):
         free = [t for t in self.tables if t[0] not in self.busy]
@@ -87,13 +122,15 @@ class Restaurant:
         takeout = len(self.orders) % 6 == 5
         guests = self.rnd.randint(1, 8)
         sql = [f"INSERT INTO order_head VALUES ({head}, {table[0]}, {quote(table[1])}, {table[0]}, NOW(), 0, {guests}, "
-               f"{quote(self.rnd.choice(EMPLOYEES))}, {check}, '', NULL);"]
+               f"{quote(self.rnd.choice(EMPLOYEES))}, {check}, '', NULL);", self.status_sql(table[0], OCCUPIED)]
+        self.head_of_table[table[0]] = head
         texts = []
         for _ in range(self.rnd.randint(2, 4)):
             age, note = self.age()
             lines, text = self.line_sql(head, check, self.pick_dish(), takeout, age)
             sql += lines
             texts.append(text + note)
+        sql.append(self.amount_sql(head))
         self.db.run("\n".join(sql))
         self.orders.append((head, table[1], check, takeout))
         self.log(f"order {head} opened at table {table[1]}{' (takeout)' if takeout else ''}: " + ", ".join(texts))
@@ -113,6 +150,7 @@ class Restaurant:
             lines, text = self.line_sql(head, check, self.pick_dish(), takeout, 0)
             sql += lines
             texts.append(text)
+        sql.append(self.amount_sql(head))
         self.db.run("\n".join(sql))
         self.log(f"order {head} at table {table}: {'added dishes ' if marker else ''}" + ", ".join(texts))
 
@@ -124,14 +162,52 @@ class Restaurant:
                     f"WHERE order_detail_id = {line} AND end_time IS NULL;")
         self.log(f"line {line} served at the POS")
 
+    def ask_for_the_bill(self):
+        seated = sorted(t for t in self.head_of_table if t not in self.paying)
+        if not seated:
+            return
+        table_id = self.rnd.choice(seated)
+        self.paying.add(table_id)
+        self.db.run(self.status_sql(table_id, PAYING))
+        self.log(f"table {self.name_of(table_id)} asks for the bill")
+
+    def leave(self):
+        """A paying table has paid: its guests leave and the table is free (its order stays on
+        the board until its dishes are served, as on a real evening)."""
+        if not self.paying:
+            return
+        table_id = self.rnd.choice(sorted(self.paying))
+        self.paying.discard(table_id)
+        self.head_of_table.pop(table_id, None)
+        self.busy.discard(table_id)
+        self.db.run(self.status_sql(table_id, FREE))
+        self.log(f"table {self.name_of(table_id)} has paid and is free again")
+
+    def reserve(self):
+        free = [t[0] for t in self.tables if t[0] not in self.busy]
+        if not free:
+            return
+        table_id = self.rnd.choice(free)
+        self.db.run(self.status_sql(table_id, RESERVED))
+        self.log(f"table {self.name_of(table_id)} is reserved")
+
+    def name_of(self, table_id):
+        return next((t[1] for t in self.tables if t[0] == table_id), str(table_id))
+
     def step(self):
         roll = self.rnd.random()
-        if roll < 0.45:
+        if roll < 0.42:
             self.open_order()
-        elif roll < 0.85:
+        elif roll < 0.78:
             self.add_lines()
-        else:
+        elif roll < 0.9:
             self.serve_from_pos()
+        elif roll < 0.95:
+            self.ask_for_the_bill()
+        elif roll < 0.98:
+            self.leave()
+        else:
+            self.reserve()
 
 
 def main():
@@ -157,6 +233,7 @@ def main():
 
     rnd = random.Random(args.seed)
     restaurant = Restaurant(PosDb.from_environment(), rnd, args.timeout_minutes, log)
+    restaurant.set_up_floor()
     log(f"{len(restaurant.dishes)} dishes, {len(restaurant.tables)} tables, seed {args.seed}, speed {args.speed:g}")
     started = time.monotonic()
     # The first order comes at once, so a short demo shows new dishes early.
