@@ -423,7 +423,7 @@ bool ReduceButtonQuantity(BoardState& state, ButtonList& list, const QString& id
             return true;
         }
         // The record was the grid's selected one.
-        if (&list == &state.currentViewList() && it->id == state.currentSelectedDishId())
+        if (it->id == state.currentSelectedDishId())
             flag = true;
         list.erase(it);
         return true;
