@@ -111,7 +111,7 @@ constexpr BuiltinEntry kBuiltin[] = {
     {232, "有的菜已不是显示的状态（已被其他出品站更改），没有撤销。列表已刷新。"},  // undo changed nothing for some lines
     {300, "请输入 %1 到 %2 之间的整数。"},  // range of an integer setting
     {301, "这不是整数。"},  // an integer setting holds other text
-    {302, "设置未能保存：无法写入 %1 中的文件。"},  // settings save failed, with the folder
+    {302, "设置未能保存：无法写入 %1 中的文件，未作任何更改。"},  // settings save failed, with the folder
     {303, "无法启动数据库设置程序 Hostwick。"},  // Hostwick did not start
     {304, "请输入一个数字。"},  // batch quantity is not a number
     {305, "请输入 0 到 99999 之间的数量。"},  // batch quantity out of range

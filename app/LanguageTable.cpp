@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMetaProperty>
 #include <QScreen>
+#include <algorithm>
 #include <cstdlib>
 
 void CLanguageTable::LoadLanguage(const QString& name)
@@ -22,7 +23,11 @@ void CLanguageTable::LoadLanguage(const QString& name)
     file.close();
     m_mapText = content.texts;
 
-    const int points = content.hasFontSize ? content.dialogFontSize : kDefaultDialogFontSize;
+    // A size no font can be made of (0, negative) or one that no control can show counts
+    // as the default or as the largest size.
+    const int points = content.hasFontSize && content.dialogFontSize > 0
+                           ? std::min(content.dialogFontSize, kMaxDialogFontSize)
+                           : kDefaultDialogFontSize;
     QFont font;
     if (!content.dialogFontName.isEmpty())
         font.setFamilies({content.dialogFontName, QStringLiteral("Microsoft YaHei"), QStringLiteral("微软雅黑"),

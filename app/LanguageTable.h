@@ -31,6 +31,8 @@ public:
 
     // Font size used when a file's header has no DialogFontSize line.
     static constexpr int kDefaultDialogFontSize = 12;
+    // The largest DialogFontSize in force: a larger one leaves no room for any text.
+    static constexpr int kMaxDialogFontSize = 36;
     // Pixel height of a font of `points` at `dpi`, rounded to nearest like a multiply-divide.
     static int fontHeight(int points, int dpi);
     // Vertical resolution of the primary screen; 96 without a GUI application or screen.

@@ -2,9 +2,10 @@
 #include "app/LanguageTable.h"
 #include "app/Log.h"
 #include "app/LogSetup.h"
+#include "db/ConnectionTimeouts.h"
 #include "platform/ProgramFolder.h"
-#include "platform/StationFolder.h"
 #include "platform/SingleInstance.h"
+#include "platform/StationFolder.h"
 #include "settings/IniProfile.h"
 #include "settings/SettingsStore.h"
 
@@ -35,6 +36,19 @@ void CQuorvelApp::ShowAlreadyRunningBox(const QString& text)
     box.exec();
 }
 
+void CQuorvelApp::ApplyDatabaseTimeouts()
+{
+    const ConfigDatabaseTimeouts configured = ReadConfigDatabaseTimeouts();
+    qv::db::ConnectionTimeouts timeouts;
+    if (configured.loginSeconds > 0)
+        timeouts.loginSeconds = configured.loginSeconds;
+    if (configured.readSeconds > 0)
+        timeouts.readSeconds = configured.readSeconds;
+    if (configured.writeSeconds > 0)
+        timeouts.writeSeconds = configured.writeSeconds;
+    qv::db::setConnectionTimeouts(timeouts);
+}
+
 bool CQuorvelApp::InitInstance()
 {
     // The trace log is ready before anything could write to it (the first-run dialog and
@@ -45,6 +59,8 @@ bool CQuorvelApp::InitInstance()
         std::fprintf(stderr, "Quorvel: the trace file %s is a symbolic link; it is not written\n",
                      QFile::encodeName(refused).constData());
 
+    // Before anything can open a connection (the first-run settings dialog lists printers).
+    ApplyDatabaseTimeouts();
     // Settings as the first run sees them: no saved screen size reads as 0.
     SetingIniInfo settings;
     LoadSetingIniInfo(settings, false);

@@ -46,6 +46,9 @@ public:
     // The language file chosen by a Language value: "English", "简体中文", "繁體中文";
     // empty (built-in texts) for any other value, an empty one included.
     static QString LanguageFileNameFor(const QString& languageValue);
+    // The database time-outs of config.ini [DB] (the program's defaults for keys left out)
+    // for every connection of the process.
+    static void ApplyDatabaseTimeouts();
 
     // Defaults used when a hook is not wired.
     static void ShowAlreadyRunningBox(const QString& text);

@@ -75,21 +75,28 @@ std::atomic<bool> g_databaseAvailable{false};
 
 void board::AfterDatabaseSettingsTool()
 {
+    // The station's choices stay as stored (the screen size among them, so no first-run
+    // dialog follows); only a list that holds nothing yet is filled with every class or
+    // printer of the database, as for a new station.
     SetingIniInfo record;
-    LoadSetingIniInfo(record, true);
-    WriteSetingIniInfo(record);
+    LoadSetingIniInfo(record, false);
     CDBSelect db;
-    if (!db.Connect()) return;
-    std::deque<PrintClassInfo> classes;
-    db.SelectInfoFromPrintClass(classes);
-    std::deque<int> classIds;
-    for (const PrintClassInfo& c : classes) classIds.push_back(qv::ToInt(c.print_class_id));
-    WriteClassListChecked(classIds);
-    std::deque<PrintDeviceInfo> printers;
-    db.SelectInfoFromPrint_devices(printers);
-    std::deque<int> printerIds;
-    for (const PrintDeviceInfo& p : printers) printerIds.push_back(qv::ToInt(p.print_device_id));
-    WritePrinterListChecked(printerIds);
+    if (db.Connect()) {
+        if (record.ClassListChecked.empty()) {
+            std::deque<PrintClassInfo> classes;
+            if (db.SelectInfoFromPrintClass(classes))
+                for (const PrintClassInfo& c : classes)
+                    record.ClassListChecked.push_back(qv::ToInt(c.print_class_id));
+        }
+        if (record.PrinterListChecked.empty()) {
+            std::deque<PrintDeviceInfo> printers;
+            if (db.SelectInfoFromPrint_devices(printers))
+                for (const PrintDeviceInfo& p : printers)
+                    record.PrinterListChecked.push_back(qv::ToInt(p.print_device_id));
+        }
+    }
+    if (!WriteSetingIniInfo(record))
+        QV_ERROR(kModule, "the settings after the database settings tool could not be written");
 }
 
 namespace {

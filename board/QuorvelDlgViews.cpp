@@ -766,6 +766,7 @@ void CQuorvelDlg::OnBnClickedShowalldesk() { ShowAllDesk(); }
 
 void CQuorvelDlg::ShowAllDesk()
 {
+    DatabaseOutage::ActionScope action(m_outage);  // the dialog's failed reading is said once
     QV_GUARD_VOID("CQuorvelDlg::ShowAllDesk", [&] {
         if (!m_bDBConnected) {
             ShowMsgBoxOk(GetText(163));

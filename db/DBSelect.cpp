@@ -5,11 +5,13 @@
 #include "app/ErrorLog.h"
 #include "app/Guard.h"
 #include "app/Log.h"
+#include "db/ConnectionTimeouts.h"
 #include "db/DbErrorNotifier.h"
 #include "db/PosStatements.h"
 #include "db/ProgramTables.h"
 #include "db/TextNumbers.h"
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -33,6 +35,8 @@ namespace {
 constexpr int kErrorBoxResult = 1;
 // How long after its last answer a connection is taken as alive without a ping.
 constexpr qint64 kFreshLinkMs = 1000;
+
+std::chrono::milliseconds sinceStart(const QElapsedTimer& timer) { return std::chrono::milliseconds(timer.elapsed()); }
 
 QString withoutLeadingMinus(QString text)
 {
@@ -82,9 +86,21 @@ bool CDBSelect::Connect()
         m_connection->close();
     }
     qv::odbc::Diagnostic failure;
-    if (m_connection->open(QString::fromLatin1(kConnectionString), &failure)) {
-        m_lastAnswer.start();
-        return true;
+    if (const std::optional<QString> unanswered = qv::db::serverUnansweredLately()) {
+        // The server let this thread wait out a time-out a moment ago: fail as that call
+        // did, without waiting again.
+        failure.text = *unanswered;
+    } else {
+        QElapsedTimer opening;
+        opening.start();
+        if (m_connection->open(QString::fromLatin1(kConnectionString), &failure)) {
+            qv::db::forgetServerUnanswered();
+            m_lastAnswer.start();
+            return true;
+        }
+        if (qv::db::ranIntoTimeout(sinceStart(opening), qv::db::connectionTimeouts().loginSeconds)) {
+            qv::db::noteServerUnanswered(failure.text);
+        }
     }
     if (!m_bQuiet)
         qv::db::notifyError(failure.text);
@@ -108,6 +124,17 @@ void CDBSelect::reportFailure(const char* operation, int line, const QString& dr
         m_connection->close();
 }
 
+void CDBSelect::noteIfUnanswered(std::chrono::milliseconds elapsed, const QString& driverText, const QString& sqlState)
+{
+    if (!qv::db::isNetworkError(driverText) && !sqlState.startsWith(QLatin1String("08")) &&
+        sqlState != QLatin1String("HYT00"))
+        return;
+    const qv::db::ConnectionTimeouts t = qv::db::connectionTimeouts();
+    if (qv::db::ranIntoTimeout(elapsed, std::min(t.readSeconds, t.writeSeconds))) {
+        qv::db::noteServerUnanswered(driverText);
+    }
+}
+
 void CDBSelect::reportOther(const char* operation, int line)
 {
     LogFunLine(operation, line);
@@ -119,6 +146,8 @@ bool CDBSelect::readRows(const char* operation, int line, const QString& stateme
 {
     if (!Connect())
         return false;
+    QElapsedTimer running;
+    running.start();
     try {
         Statement st(*m_connection);
         if (bind)
@@ -130,6 +159,7 @@ bool CDBSelect::readRows(const char* operation, int line, const QString& stateme
         m_lastAnswer.start();
         return true;
     } catch (const qv::odbc::Error& e) {
+        noteIfUnanswered(sinceStart(running), e.text(), e.sqlState());
         reportFailure(operation, line, e.text(), e.sqlState());
     } catch (...) {
         reportOther(operation, line);
@@ -141,6 +171,8 @@ bool CDBSelect::execute(const char* operation, int line, const QString& statemen
 {
     if (!Connect())
         return false;
+    QElapsedTimer running;
+    running.start();
     try {
         Statement st(*m_connection);
         st.execute(statement);
@@ -149,6 +181,7 @@ bool CDBSelect::execute(const char* operation, int line, const QString& statemen
         m_lastAnswer.start();
         return true;
     } catch (const qv::odbc::Error& e) {
+        noteIfUnanswered(sinceStart(running), e.text(), e.sqlState());
         reportFailure(operation, line, e.text(), e.sqlState());
     } catch (...) {
         reportOther(operation, line);

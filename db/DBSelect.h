@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -92,6 +93,9 @@ private:
     // Shows (network only) and logs a failure; closes a connection that broke.
     void reportFailure(const char* operation, int line, const QString& driverText, const QString& sqlState);
     void reportOther(const char* operation, int line);
+    // A statement that failed on a broken link after waiting out its time-out starts this
+    // thread's pause (db/ConnectionTimeouts.h).
+    void noteIfUnanswered(std::chrono::milliseconds elapsed, const QString& driverText, const QString& sqlState);
 
     std::unique_ptr<qv::odbc::Connection> m_connection;
     // Since the connection last answered (opened, or a statement succeeded): a link that

@@ -1,5 +1,7 @@
 #include "db/OdbcHandles.h"
 
+#include "db/ConnectionTimeouts.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -129,7 +131,11 @@ bool Connection::open(const QString& connectionString, Diagnostic* failure)
             *failure = ownDiagnostic("HY001", QStringLiteral("ODBC connection handle could not be allocated"));
         return false;
     }
-    QByteArray text = connectionString.toUtf8();
+    // Every connection waits a bounded time for the server, whoever opens it.
+    const qv::db::ConnectionTimeouts timeouts = qv::db::connectionTimeouts();
+    SQLSetConnectAttr(m_dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeouts.loginSeconds)), 0);
+    QByteArray text = qv::db::withTimeouts(connectionString, timeouts).toUtf8();
     const SQLRETURN rc = SQLDriverConnect(m_dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
                                           static_cast<SQLSMALLINT>(text.size()), nullptr, 0, nullptr,
                                           SQL_DRIVER_NOPROMPT);

@@ -52,7 +52,8 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens with SQLDriverConnect and no prompt; on failure fills *failure.
+    // Opens with SQLDriverConnect and no prompt, with the process-wide login, read and write
+    // time-outs (db/ConnectionTimeouts.h); on failure fills *failure.
     bool open(const QString& connectionString, Diagnostic* failure);
     void close();
     bool isOpen() const { return m_open; }

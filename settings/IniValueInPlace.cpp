@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -134,29 +134,82 @@ QByteArray WithIniValue(const QByteArray& file, const QString& section, const QS
     return out;
 }
 
+struct IniValueEdit::Impl {
+    QString path, section, key, value;
+    QByteArray before, after;
+    QFile file;
+    bool prepared = false;
+    bool created = false;  // the file did not exist: removed again if never written
+    bool needsWrite = false;
+};
+
+IniValueEdit::IniValueEdit(QString path, QString section, QString key, QString value) : d(new Impl)
+{
+    d->path = std::move(path);
+    d->section = std::move(section);
+    d->key = std::move(key);
+    d->value = std::move(value);
+}
+
+IniValueEdit::~IniValueEdit()
+{
+    if (d->file.isOpen())
+        d->file.close();
+    if (d->created && d->needsWrite)
+        QFile::remove(d->path);  // prepared, never written: the file was not there before
+    delete d;
+}
+
+bool IniValueEdit::prepare()
+{
+    d->file.setFileName(d->path);
+    const bool existed = d->file.exists();
+    if (existed) {
+        if (!d->file.open(QIODevice::ReadOnly))
+            return false;
+        d->before = d->file.readAll();
+        d->file.close();
+    }
+    d->after = WithIniValue(d->before, d->section, d->key, d->value);
+    d->needsWrite = !existed || d->after != d->before;
+    if (!d->needsWrite) {
+        d->prepared = true;
+        return true;
+    }
+    // Opened for writing without truncating: a file that cannot be written fails here,
+    // before the other file of the save is touched.
+    if (!d->file.open(existed ? QIODevice::ReadWrite : QIODevice::WriteOnly))
+        return false;
+    d->created = !existed;
+    d->prepared = true;
+    return true;
+}
+
+bool IniValueEdit::write()
+{
+    if (!d->prepared)
+        return false;
+    if (!d->needsWrite)
+        return true;
+    const bool written = d->file.seek(0) && d->file.write(d->after) == d->after.size() &&
+                         d->file.resize(d->after.size()) && d->file.flush();
+    if (!written) {
+        // Whatever got in is replaced by what was there.
+        d->file.seek(0);
+        d->file.write(d->before);
+        d->file.resize(d->before.size());
+        d->file.flush();
+    }
+    d->file.close();
+    d->needsWrite = false;  // a created file that was written stays
+    if (!written && d->created)
+        QFile::remove(d->path);
+    return written;
+}
+
 bool SetIniValueInPlace(const QString& path, const QString& section, const QString& key, const QString& value)
 {
-    QByteArray before;
-    QFile in(path);
-    if (in.exists()) {
-        if (!in.open(QIODevice::ReadOnly))
-            return false;
-        before = in.readAll();
-        in.close();
-    }
-    const QByteArray after = WithIniValue(before, section, key, value);
-    if (after == before && in.exists())
-        return true;
-    // Renamed over the old file when the folder allows it, so a failed write loses nothing;
-    // the file's permissions are kept.
-    QSaveFile out(path);
-    out.setDirectWriteFallback(true);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(after) != after.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    IniValueEdit edit(path, section, key, value);
+    return edit.prepare() && edit.write();
 }
 }  // namespace qv::settings

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -27,6 +28,8 @@ const QString kAttributeEntry = QStringLiteral("AttributeEntry");
 constexpr int kAttributeMaxChars = 259;
 // A count key of a damaged file must not make a reader loop or allocate without end.
 constexpr int kMaxListEntries = 10000;
+// The dialog accepts 1 to 9999 hours of orders.
+constexpr int kMaxDetailTimeHours = 9999;
 // The language of the built-in texts (Simplified Chinese).
 constexpr int kBuiltInLanguage = 1;
 
@@ -38,28 +41,57 @@ void appendIndexedList(const IniSnapshot& ini, const QString& countKey, const QS
 }
 
 // The keys of one save, in order, into one copy of SetSystem.ini that is written once at
-// the end; config.ini [POS] LANGUAGE is changed in place when its turn comes.
+// the end, together with config.ini [POS] LANGUAGE: both files change, or neither does.
 class SaveSequence {
 public:
     explicit SaveSequence(IniBatch::Start start) : m_ini(SetSystemIniPath(), start) {}
     void put(const QString& key, const QString& value) { m_ini.set(kSeting, key, value); }
     void put(const QString& key, int value) { put(key, QString::number(value)); }
-    void putLanguageName(const QString& name)
-    {
-        if (!name.isEmpty())
-            m_ok = qv::settings::SetIniValueInPlace(ConfigIniPath(), kPos, QStringLiteral("LANGUAGE"), name) && m_ok;
-    }
+    void putLanguageName(const QString& name) { m_languageName = name; }
     void putIndexedList(const QString& itemKey, const QString& countKey, const std::deque<int>& ids)
     {
         for (size_t i = 0; i < ids.size(); ++i)
             put(itemKey + QString::number(i), ids[i]);
         put(countKey, static_cast<int>(ids.size()));
     }
-    bool finish() { return m_ini.save() && m_ok; }
+    bool finish()
+    {
+        // config.ini belongs to the installation and is changed in place: make sure it can
+        // be written before SetSystem.ini is replaced.
+        std::optional<qv::settings::IniValueEdit> config;
+        if (!m_languageName.isEmpty()) {
+            config.emplace(ConfigIniPath(), kPos, QStringLiteral("LANGUAGE"), m_languageName);
+            if (!config->prepare())
+                return false;
+        }
+        QFile previous(SetSystemIniPath());
+        const bool existed = previous.exists();
+        QByteArray previousBytes;
+        if (existed) {
+            if (!previous.open(QIODevice::ReadOnly))
+                return false;
+            previousBytes = previous.readAll();
+            previous.close();
+        }
+        if (!m_ini.save())
+            return false;
+        if (!config || config->write())
+            return true;
+        // config.ini refused the bytes after all: SetSystem.ini goes back to what it was.
+        if (!existed) {
+            QFile::remove(SetSystemIniPath());
+        } else {
+            QSaveFile back(SetSystemIniPath());
+            back.setDirectWriteFallback(true);
+            if (back.open(QIODevice::WriteOnly) && back.write(previousBytes) == previousBytes.size())
+                back.commit();
+        }
+        return false;
+    }
 
 private:
     IniBatch m_ini;
-    bool m_ok = true;
+    QString m_languageName;
 };
 
 // The printer and class choices as SetSystem.ini holds them now, byte for byte, for a save
@@ -149,6 +181,16 @@ void LoadSetingIniInfo(SetingIniInfo& record, bool screenDefaults)
     record.Language = ini.readString(kSeting, QStringLiteral("Language"));
     if (toIntLenient(record.RefreshTime) < 10)
         record.RefreshTime = QStringLiteral("10");
+    // The order window reaches back DetailTime hours: a value past the dialog's range makes a
+    // start time no statement can hold (a year past 9999 or below 0), and the board then
+    // reads nothing while the database is healthy.
+    if (!record.DetailTime.isEmpty()) {
+        const int hours = toIntLenient(record.DetailTime);
+        if (hours > kMaxDetailTimeHours)
+            record.DetailTime = QString::number(kMaxDetailTimeHours);
+        else if (hours < 0)
+            record.DetailTime = QStringLiteral("0");
+    }
 
     record.FullScreen = toIntLenient(ini.readString(kSeting, QStringLiteral("FullScreen")));
     record.CXSCREEN = ini.readInt(kSeting, QStringLiteral("CXSCREEN"), screenDefaults ? 1366 : 0);
@@ -178,9 +220,18 @@ bool WriteSetingIniInfo(const SetingIniInfo& record)
     save.put(QStringLiteral("PrintCount"), record.PrintCount);
     save.put(QStringLiteral("ServingPrint"), record.ServingPrint ? 1 : 0);
     save.put(QStringLiteral("DetailTime"), record.DetailTime);
+    save.put(QStringLiteral("FullScreen"), record.FullScreen);
+    if (record.CXSCREEN != 0 && record.CYSCREEN != 0) {
+        save.put(QStringLiteral("CXSCREEN"), record.CXSCREEN);
+        save.put(QStringLiteral("CYSCREEN"), record.CYSCREEN);
+    }
     save.putIndexedList(QStringLiteral("DishListChecked"), QStringLiteral("DishListCount"), record.d_DishAttributeList);
-    save.put(QStringLiteral("PrintListCount"), static_cast<int>(record.PrinterListChecked.size()));
+    // A count is never written without its entries.
+    if (!record.ClassListChecked.empty())
+        save.put(QStringLiteral("ClassListChecked"), joinClassIds(record.ClassListChecked));
     save.put(QStringLiteral("ClassListCount"), static_cast<int>(record.ClassListChecked.size()));
+    save.putIndexedList(QStringLiteral("PrinterListChecked"), QStringLiteral("PrintListCount"),
+                        record.PrinterListChecked);
     return save.finish();
 }
 
@@ -297,4 +348,20 @@ int ReadConfigDoubleTapMs()
 bool ReadConfigFastRefresh()
 {
     return IniProfile(ConfigIniPath()).readInt(kPos, QStringLiteral("FAST_REFRESH"), 0) == 1;
+}
+
+ConfigDatabaseTimeouts ReadConfigDatabaseTimeouts()
+{
+    // A time-out of minutes would freeze the station as long: keep it within five.
+    static constexpr int kMaxSeconds = 300;
+    const IniSnapshot ini(ConfigIniPath());
+    const auto seconds = [&ini](const char* key) {
+        const int value = ini.readInt(QStringLiteral("DB"), QString::fromLatin1(key), 0);
+        return value < 1 ? 0 : std::min(value, kMaxSeconds);
+    };
+    ConfigDatabaseTimeouts timeouts;
+    timeouts.loginSeconds = seconds("LOGIN_TIMEOUT");
+    timeouts.readSeconds = seconds("READ_TIMEOUT");
+    timeouts.writeSeconds = seconds("WRITE_TIMEOUT");
+    return timeouts;
 }

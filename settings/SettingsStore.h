@@ -11,8 +11,10 @@
 // reads as 0 (how start-up finds a first run); true: as 1366 × 768.
 void LoadSetingIniInfo(SetingIniInfo& record, bool screenDefaults);
 
-// Rewrites SetSystem.ini from a record (after the database settings tool ran): no screen
-// size, no printer or class lists (WriteClassListChecked / WritePrinterListChecked follow).
+// Rewrites SetSystem.ini and config.ini [POS] LANGUAGE from a record (after the database
+// settings tool ran), every choice of the record kept: the screen size and full-screen
+// switch (a screen size of 0 is left out, so the next start still asks for one), the class
+// list and each printer with its count. Both files or neither.
 bool WriteSetingIniInfo(const SetingIniInfo& record);
 bool WriteClassListChecked(const std::deque<int>& ids);
 bool WritePrinterListChecked(const std::deque<int>& ids);
@@ -37,8 +39,8 @@ struct SettingsDialogValues {
     bool keepStoredClasses = false;
 };
 // The dialog's full save: SetSystem.ini recreated, config.ini [POS] LANGUAGE set. Each
-// file is read at most once and written once. False when a write failed (the other file
-// is still written).
+// file is read at most once and written once. False when a file could not be written;
+// then neither is changed.
 bool SaveSettingsFromDialog(const SettingsDialogValues& values);
 
 // Appends the entries of the dish attribute file of the language in use. False only when
@@ -74,6 +76,16 @@ bool ReadConfigFastRefresh();
 // [POS] DOUBLE_TAP_MS: a serving command this soon after the previous serving is a double tap
 // and does nothing; 500 when missing, 0 to 5000.
 int ReadConfigDoubleTapMs();
+
+// config.ini [DB] LOGIN_TIMEOUT, READ_TIMEOUT, WRITE_TIMEOUT: how many seconds a database
+// call may wait for the server. 0 stands for a key that is missing or holds no number above
+// 0 (the program's default then counts); values above 300 count as 300.
+struct ConfigDatabaseTimeouts {
+    int loginSeconds = 0;
+    int readSeconds = 0;
+    int writeSeconds = 0;
+};
+ConfigDatabaseTimeouts ReadConfigDatabaseTimeouts();
 
 // Paths in use (working folder).
 QString SetSystemIniPath();

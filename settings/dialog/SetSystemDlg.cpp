@@ -492,7 +492,7 @@ void CSetSystemDlg::OnBnClickedOk()
         v.ClassListChecked = {0};
     }
 
-    // 4. A save that failed keeps the dialog open.
+    // 4. A save that failed has changed neither file: the dialog says so and stays open.
     if (!SaveSettingsFromDialog(v)) {
         QV_ERROR(kModule, "the settings could not be written");
         // Said plainly: the staff (or whoever installed the station) can fix the folder.

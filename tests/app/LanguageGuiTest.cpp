@@ -69,4 +69,27 @@ TEST(LanguageGui, FontHeightFollowsTheScreen)
     ASSERT_TRUE(table.dialogFont().has_value());
     EXPECT_EQ(table.dialogFont()->pixelSize(), CLanguageTable::fontHeight(24, dpi));
 }
+// A DialogFontSize no font can be made of counts as the default; one too large for any
+// control counts as the largest size, so texts stay visible.
+TEST(LanguageGui, DialogFontSizeOutsideItsRangeIsBroughtIn)
+{
+    const int dpi = CLanguageTable::screenDpiY();
+    struct Case {
+        const char* line;
+        int points;
+    };
+    const Case cases[] = {{"DialogFontSize=2147483647", CLanguageTable::kMaxDialogFontSize},
+                          {"DialogFontSize=37", CLanguageTable::kMaxDialogFontSize},
+                          {"DialogFontSize=36", 36},
+                          {"DialogFontSize=0", CLanguageTable::kDefaultDialogFontSize},
+                          {"DialogFontSize=-20", CLanguageTable::kDefaultDialogFontSize},
+                          {"DialogFontSize=9", 9}};
+    for (const Case& c : cases) {
+        const CLanguageTable table =
+            loadedTable(QString::fromLatin1(c.line) + QStringLiteral("\n[STRING_TABLE]\n180=OK\n"));
+        ASSERT_TRUE(table.dialogFont().has_value()) << c.line;
+        EXPECT_EQ(table.dialogFont()->pixelSize(), CLanguageTable::fontHeight(c.points, dpi)) << c.line;
+        EXPECT_EQ(table.GetText(180), QStringLiteral("OK")) << c.line;
+    }
+}
 }  // namespace

@@ -139,6 +139,11 @@ void BoardRig::writeFiles()
         config += QStringLiteral("[FONT]\n");
         for (const auto& [key, value] : fonts) config += key + QLatin1Char('=') + value + QLatin1Char('\n');
     }
+    if (!database.empty()) {
+        config += QStringLiteral("[DB]\n");
+        for (const auto& [key, value] : database)
+            config += key + QLatin1Char('=') + value + QLatin1Char('\n');
+    }
     writeText(QDir(m_dir.path()).filePath(QStringLiteral("config.ini")), config);
 
     QString attributes = QStringLiteral("[AttributeEntry]\nnum=%1\n").arg(attributeFields.size());

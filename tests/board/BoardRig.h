@@ -37,6 +37,8 @@ public:
     int doubleTapMs = -1;
     // config.ini [FONT] keys; nothing written for an empty map.
     std::map<QString, QString> fonts;
+    // config.ini [DB] keys (the database time-outs); nothing written for an empty map.
+    std::map<QString, QString> database;
     // Dish attribute entries (sql fields) of DishAttributeEntry.ini; all three switched on
     // unless the test changes DishListChecked.
     QStringList attributeFields{QStringLiteral("item_name1"), QStringLiteral("item_name2"), QStringLiteral("quantity")};

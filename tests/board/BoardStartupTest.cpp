@@ -4,6 +4,7 @@
 #include "board/BoardLayout.h"
 #include "board/ControlIds.h"
 #include "controls/RoundButton2.h"
+#include "settings/SettingsStore.h"
 #include "tests/board/BoardRig.h"
 #include "tests/support/TestPosDb.h"
 
@@ -232,20 +233,43 @@ TEST_F(BoardStartup, SchemaWithoutReadyQtyShowsText158AndStaysEmpty)
 }  // namespace
 
 namespace {
-TEST_F(BoardStartup, AfterTheSettingsToolEveryClassAndPrinterIsOnAndTheScreenSizeGone)
+// After the database settings tool that start-up offers, the station's stored choices stay
+// as they were (screen size, full screen, classes, printers); only a list that holds no
+// entry yet is filled with everything the database has. A count never stands without its
+// entries, so the next start has no printer with id 0.
+TEST_F(BoardStartup, AfterTheSettingsToolTheStoredChoicesStay)
 {
     TestPosDb::instance().exec("INSERT INTO print_devices (print_device_id, print_device_name) VALUES (1, 'Pass'), (4, 'Bar')");
-    rig.settings[QStringLiteral("ClassListChecked")] = QStringLiteral("5");
-    rig.open(false);
-    board::AfterDatabaseSettingsTool();
-    QFile file(QDir(rig.folder()).filePath("SetSystem.ini"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString ini = QString::fromUtf8(file.readAll());
-    EXPECT_FALSE(ini.contains("CXSCREEN")) << ini.toStdString();
-    EXPECT_TRUE(ini.contains("ClassListChecked=3-5")) << ini.toStdString();
-    EXPECT_TRUE(ini.contains("PrinterListChecked0=1")) << ini.toStdString();
-    EXPECT_TRUE(ini.contains("PrinterListChecked1=4")) << ini.toStdString();
-    EXPECT_TRUE(ini.contains("TimeOut=30")) << ini.toStdString();
+    struct Case {
+        const char* name;
+        std::map<QString, QString> stored;
+        std::deque<int> classes, printers;
+    };
+    const Case cases[] = {
+        {"classes stored, no printers yet", {{"ClassListChecked", "5"}, {"ClassListCount", "1"}}, {5}, {1, 4}},
+        {"both stored",
+         {{"ClassListChecked", "0-3"}, {"ClassListCount", "2"}, {"PrintListCount", "1"}, {"PrinterListChecked0", "4"}},
+         {0, 3},
+         {4}},
+        {"nothing stored", {{"ClassListChecked", ""}, {"ClassListCount", "0"}}, {3, 5}, {1, 4}},
+    };
+    for (const Case& c : cases) {
+        BoardRig one;
+        one.settings[QStringLiteral("FullScreen")] = QStringLiteral("1");
+        for (const auto& [key, value] : c.stored)
+            one.settings[key] = value;
+        one.open(false);
+        board::AfterDatabaseSettingsTool();
+        SetingIniInfo after;
+        LoadSetingIniInfo(after, false);
+        EXPECT_EQ(after.ClassListChecked, c.classes) << c.name;
+        EXPECT_EQ(after.PrinterListChecked, c.printers) << c.name;
+        EXPECT_EQ(after.CXSCREEN, 1920) << c.name << ": no first-run dialog at the next start";
+        EXPECT_EQ(after.CYSCREEN, 1080) << c.name;
+        EXPECT_EQ(after.FullScreen, 1) << c.name;
+        EXPECT_EQ(after.TimeOut, QStringLiteral("30")) << c.name;
+        EXPECT_EQ(after.d_DishAttributeList, (std::deque<int>{0, 1, 2})) << c.name;
+    }
 }
 }  // namespace
 

@@ -5,6 +5,9 @@
 #include "settings/IniValueInPlace.h"
 #include "settings/SettingsStore.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using qv::settings::IniProfile;
 using qv::settings::SetIniValueInPlace;
 using qv::settings::WithIniValue;
@@ -75,6 +78,45 @@ TEST(IniValueInPlace, DialogSaveKeepsEveryOtherByteOfConfigIni)
     v.Language = 2;
     ASSERT_TRUE(SaveSettingsFromDialog(v));
     EXPECT_EQ(folder.read(QStringLiteral("config.ini")), head + QStringLiteral("繁體中文").toUtf8() + tail);
+}
+
+// The installation owns config.ini: a save changes its bytes, not the file. Owner, group,
+// mode and a second name (hard link) of the file stay.
+TEST(IniValueInPlace, DialogSaveKeepsTheFileItselfOwnerModeAndHardLinks)
+{
+    WorkingFolder folder;
+    folder.write(QStringLiteral("config.ini"), "[POS]\nLANGUAGE=English\nLOCAL_PRINT=1\n");
+    const QByteArray path = QFile::encodeName(folder.file(QStringLiteral("config.ini")));
+    const QByteArray link = QFile::encodeName(folder.file(QStringLiteral("installation-config.ini")));
+    ASSERT_EQ(::link(path.constData(), link.constData()), 0);
+    ASSERT_EQ(::chmod(path.constData(), 0640), 0);
+    // Another owner and group, where this user may give them away (root).
+    const bool otherOwner = ::geteuid() == 0 && ::chown(path.constData(), 65534, 65534) == 0;
+    struct stat before {};
+    ASSERT_EQ(::stat(path.constData(), &before), 0);
+
+    SettingsDialogValues v;
+    v.Language = 2;
+    ASSERT_TRUE(SaveSettingsFromDialog(v));
+
+    struct stat after {};
+    ASSERT_EQ(::stat(path.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, not a replacement";
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    if (otherOwner)
+        EXPECT_EQ(after.st_uid, 65534u);
+    const QByteArray expected = "[POS]\nLANGUAGE=" + QStringLiteral("繁體中文").toUtf8() + "\nLOCAL_PRINT=1\n";
+    EXPECT_EQ(folder.read(QStringLiteral("config.ini")), expected);
+    EXPECT_EQ(folder.read(QStringLiteral("installation-config.ini")), expected) << "both names see the change";
+
+    // A shorter value leaves no old bytes behind.
+    v.Language = 0;
+    ASSERT_TRUE(SaveSettingsFromDialog(v));
+    EXPECT_EQ(folder.read(QStringLiteral("installation-config.ini")),
+              QByteArray("[POS]\nLANGUAGE=English\nLOCAL_PRINT=1\n"));
 }
 
 TEST(IniValueInPlace, UnwritablePlacesFail)

@@ -154,6 +154,50 @@ TEST_F(SettingsStoreTest, RefreshTimeBelowTenLoadsAsTen)
     }
 }
 
+// The order window reaches DetailTime hours back: values past what a start time can hold
+// are brought into the dialog's range, others stay as written.
+TEST_F(SettingsStoreTest, DetailTimeOutsideItsRangeLoadsAtItsEdge)
+{
+    struct Case {
+        const char* line;
+        const char* loaded;
+    };
+    const Case cases[] = {{"DetailTime=2000000000", "9999"},
+                          {"DetailTime=10000", "9999"},
+                          {"DetailTime=9999", "9999"},
+                          {"DetailTime=-5", "0"},
+                          {"DetailTime=-2147483648", "0"},
+                          {"DetailTime=48", "48"},
+                          {"DetailTime=", ""},
+                          {"DetailTime=abc", "abc"}};
+    for (const Case& c : cases) {
+        writeSeting(QByteArray(c.line) + "\n");
+        EXPECT_EQ(load().DetailTime, QString::fromLatin1(c.loaded)) << c.line;
+    }
+}
+
+TEST_F(SettingsStoreTest, DatabaseTimeoutsFromConfigIni)
+{
+    struct Case {
+        QByteArray body;
+        int login, read, write;
+    };
+    const Case cases[] = {
+        {"", 0, 0, 0},
+        {"[DB]\nLOGIN_TIMEOUT=2\nREAD_TIMEOUT=7\nWRITE_TIMEOUT=9\n", 2, 7, 9},
+        {"[db]\nlogin_timeout=3\n", 3, 0, 0},
+        {"[DB]\nLOGIN_TIMEOUT=0\nREAD_TIMEOUT=-4\nWRITE_TIMEOUT=x\n", 0, 0, 0},
+        {"[DB]\nLOGIN_TIMEOUT=100000\n", 300, 0, 0},
+    };
+    for (const Case& c : cases) {
+        m_folder.write(QStringLiteral("config.ini"), c.body);
+        const ConfigDatabaseTimeouts t = ReadConfigDatabaseTimeouts();
+        EXPECT_EQ(t.loginSeconds, c.login) << c.body.constData();
+        EXPECT_EQ(t.readSeconds, c.read) << c.body.constData();
+        EXPECT_EQ(t.writeSeconds, c.write) << c.body.constData();
+    }
+}
+
 TEST_F(SettingsStoreTest, ClassListSplitsAtDashes)
 {
     struct Case {
@@ -226,39 +270,70 @@ TEST_F(SettingsStoreTest, IndexedListsFollowTheirCounts)
     EXPECT_TRUE(r.PrinterListChecked.empty());
 }
 
-TEST_F(SettingsStoreTest, RewriteAfterToolDropsScreenSizeAndLists)
+TEST_F(SettingsStoreTest, RewriteAfterToolKeepsEveryStoredChoice)
 {
-    writeSeting("Language=1\nTimeOut=20\nRefreshTime=12\nPrintCount=2\nServingPrint=1\nDetailTime=24\nFullScreen=1\n"
-                "CXSCREEN=1920\nCYSCREEN=1080\nDishListCount=2\nDishListChecked0=0\nDishListChecked1=1\n"
-                "ClassListChecked=0-1\nClassListCount=2\nPrintListCount=1\nPrinterListChecked0=5\n");
-    const SetingIniInfo before = load();
+    writeSeting(
+        "Language=1\nTimeOut=20\nRefreshTime=12\nPrintCount=2\nServingPrint=1\nDetailTime=24\nFullScreen=1\n"
+        "CXSCREEN=1920\nCYSCREEN=1080\nDishListCount=2\nDishListChecked0=0\nDishListChecked1=1\n"
+        "ClassListChecked=0-1\nClassListCount=2\nPrintListCount=2\nPrinterListChecked0=5\nPrinterListChecked1=9\n");
+    const SetingIniInfo before = load(false);
     ASSERT_TRUE(WriteSetingIniInfo(before));
-    EXPECT_EQ(keysInFile(QStringLiteral("SetSystem.ini")),
-              (QList<QByteArray>{"Language", "TimeOut", "RefreshTime", "PrintCount", "ServingPrint", "DetailTime",
-                                 "DishListChecked0", "DishListChecked1", "DishListCount", "PrintListCount", "ClassListCount"}));
-    const SetingIniInfo first = load(false);
-    EXPECT_EQ(first.CXSCREEN, 0);  // the next start opens the settings dialog first
-    EXPECT_EQ(first.CYSCREEN, 0);
-    EXPECT_EQ(first.FullScreen, 0);
-    EXPECT_EQ(first.Language, QStringLiteral("1"));
-    EXPECT_EQ(first.TimeOut, QStringLiteral("20"));
-    EXPECT_TRUE(first.ServingPrint);
-    EXPECT_EQ(first.d_DishAttributeList, (std::deque<int>{0, 1}));
-    EXPECT_TRUE(first.ClassListChecked.empty());
-    // The counts are still those of the old lists: items follow from the two list writes.
-    EXPECT_EQ(first.PrinterListChecked, std::deque<int>{0});
-
-    ASSERT_TRUE(WriteClassListChecked({0, 3, 5}));
-    ASSERT_TRUE(WritePrinterListChecked({5, 6}));
-    const SetingIniInfo after = load();
-    EXPECT_EQ(after.ClassListChecked, (std::deque<int>{0, 3, 5}));
-    EXPECT_EQ(after.PrinterListChecked, (std::deque<int>{5, 6}));
-    EXPECT_EQ(after.TimeOut, QStringLiteral("20"));  // single-key writes keep the rest
+    const SetingIniInfo after = load(false);
+    EXPECT_EQ(after.CXSCREEN, 1920);
+    EXPECT_EQ(after.CYSCREEN, 1080);
+    EXPECT_EQ(after.FullScreen, 1);
+    EXPECT_EQ(after.Language, QStringLiteral("1"));
+    EXPECT_EQ(after.TimeOut, QStringLiteral("20"));
+    EXPECT_EQ(after.RefreshTime, QStringLiteral("12"));
+    EXPECT_EQ(after.PrintCount, QStringLiteral("2"));
+    EXPECT_EQ(after.DetailTime, QStringLiteral("24"));
+    EXPECT_TRUE(after.ServingPrint);
+    EXPECT_EQ(after.d_DishAttributeList, (std::deque<int>{0, 1}));
+    EXPECT_EQ(after.ClassListChecked, (std::deque<int>{0, 1}));
+    EXPECT_EQ(after.PrinterListChecked, (std::deque<int>{5, 9}));
     const QByteArray file = m_folder.read(QStringLiteral("SetSystem.ini"));
-    EXPECT_TRUE(file.contains("ClassListChecked=0-3-5"));
-    EXPECT_TRUE(file.contains("ClassListCount=3"));
-    EXPECT_TRUE(file.contains("PrintListCount=2"));
+    EXPECT_TRUE(file.contains("ClassListCount=2")) << file.constData();
     EXPECT_TRUE(QString::fromUtf8(m_folder.read(QStringLiteral("config.ini"))).contains(QStringLiteral("LANGUAGE=简体中文")));
+
+    // The single-list writes change their list and keep the rest.
+    ASSERT_TRUE(WriteClassListChecked({0, 3, 5}));
+    ASSERT_TRUE(WritePrinterListChecked({6}));
+    const SetingIniInfo lists = load();
+    EXPECT_EQ(lists.ClassListChecked, (std::deque<int>{0, 3, 5}));
+    EXPECT_EQ(lists.PrinterListChecked, (std::deque<int>{6}));
+    EXPECT_EQ(lists.TimeOut, QStringLiteral("20"));
+    EXPECT_EQ(lists.CXSCREEN, 1920);
+}
+
+TEST_F(SettingsStoreTest, RewriteWritesNoCountWithoutItsEntries)
+{
+    struct Case {
+        const char* name;
+        QByteArray stored;
+        int cx;  // the screen width the next start reads without screen defaults
+        std::deque<int> printers;
+    };
+    const Case cases[] = {
+        {"no screen size stays no screen size", "PrintListCount=1\nPrinterListChecked0=4\n", 0, {4}},
+        {"a count whose entries are missing keeps their places",
+         "CXSCREEN=1366\nCYSCREEN=768\nPrintListCount=2\n",
+         1366,
+         {0, 0}},
+        {"no printers", "CXSCREEN=1366\nCYSCREEN=768\n", 1366, {}},
+    };
+    for (const Case& c : cases) {
+        writeSeting(c.stored);
+        ASSERT_TRUE(WriteSetingIniInfo(load(false))) << c.name;
+        const SetingIniInfo r = load(false);
+        EXPECT_EQ(r.CXSCREEN, c.cx) << c.name;
+        EXPECT_EQ(r.PrinterListChecked, c.printers) << c.name;
+        // Every count in the file has as many entries as it says.
+        const QList<QByteArray> keys = keysInFile(QStringLiteral("SetSystem.ini"));
+        const auto entries = std::count_if(keys.begin(), keys.end(),
+                                           [](const QByteArray& k) { return k.startsWith("PrinterListChecked"); });
+        EXPECT_EQ(entries, static_cast<qsizetype>(c.printers.size())) << c.name;
+        EXPECT_FALSE(keys.contains("CXSCREEN") && c.cx == 0) << c.name;
+    }
 }
 
 TEST_F(SettingsStoreTest, RewriteNamesTheLanguageByItsNumber)
@@ -288,25 +363,64 @@ TEST_F(SettingsStoreTest, ClassListWriteOfNoIdsIsEmpty)
     EXPECT_TRUE(load().ClassListChecked.empty());
 }
 
-TEST_F(SettingsStoreTest, FailedWritesReportFailure)
+// A save writes both files or neither: whichever of the two cannot be written, the other
+// keeps its bytes, and the save reports the failure.
+TEST_F(SettingsStoreTest, ASaveThatCannotWriteOneFileWritesNeither)
 {
-    ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("SetSystem.ini")));  // cannot be replaced by a file
-    EXPECT_FALSE(SaveSettingsFromDialog(SettingsDialogValues{}));
-    // config.ini is still written: a failing file does not stop the other.
-    EXPECT_TRUE(m_folder.read(QStringLiteral("config.ini")).contains("LANGUAGE=English"));
-    EXPECT_FALSE(WriteSetingIniInfo(SetingIniInfo{}));
-    EXPECT_TRUE(
-        QString::fromUtf8(m_folder.read(QStringLiteral("config.ini"))).contains(QStringLiteral("LANGUAGE=简体中文")));
-    EXPECT_FALSE(WriteClassListChecked({1}));
-    EXPECT_FALSE(WritePrinterListChecked({1}));
+    const QByteArray storedSeting = "[SETING]\nLanguage=1\nTimeOut=7\nCXSCREEN=1920\nCYSCREEN=1080\n";
+    const QByteArray storedConfig = "[POS]\nLANGUAGE=简体中文\nLOCAL_PRINT=1\n";
+    struct Case {
+        const char* name;
+        QString blocked;  // made a folder, so no file can take its place or be opened
+        std::function<bool()> save;
+    };
+    SettingsDialogValues english;
+    english.Language = 0;
+    english.TimeOut = 30;
+    SetingIniInfo record;
+    record.Language = QStringLiteral("2");
+    record.TimeOut = QStringLiteral("40");
+    const Case cases[] = {
+        {"dialog save, SetSystem.ini blocked", QStringLiteral("SetSystem.ini"),
+         [&] { return SaveSettingsFromDialog(english); }},
+        {"dialog save, config.ini blocked", QStringLiteral("config.ini"),
+         [&] { return SaveSettingsFromDialog(english); }},
+        {"rewrite, SetSystem.ini blocked", QStringLiteral("SetSystem.ini"), [&] { return WriteSetingIniInfo(record); }},
+        {"rewrite, config.ini blocked", QStringLiteral("config.ini"), [&] { return WriteSetingIniInfo(record); }},
+    };
+    for (const Case& c : cases) {
+        for (const QString& name : {QStringLiteral("SetSystem.ini"), QStringLiteral("config.ini")}) {
+            QDir(m_folder.path()).rmdir(name);
+            QFile::remove(m_folder.file(name));
+        }
+        m_folder.write(QStringLiteral("SetSystem.ini"), storedSeting);
+        m_folder.write(QStringLiteral("config.ini"), storedConfig);
+        ASSERT_TRUE(QFile::remove(m_folder.file(c.blocked)));
+        ASSERT_TRUE(QDir(m_folder.path()).mkdir(c.blocked));
+        EXPECT_FALSE(c.save()) << c.name;
+        const QString other =
+            c.blocked == QStringLiteral("config.ini") ? QStringLiteral("SetSystem.ini") : QStringLiteral("config.ini");
+        EXPECT_EQ(m_folder.read(other), other == QStringLiteral("config.ini") ? storedConfig : storedSeting) << c.name;
+    }
 }
 
-TEST_F(SettingsStoreTest, ConfigIniFailureAloneFailsTheSave)
+TEST_F(SettingsStoreTest, AConfigIniThatCannotBeWrittenLeavesSetSystemIniAsItWas)
 {
-    ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("config.ini")));
-    EXPECT_FALSE(SaveSettingsFromDialog(SettingsDialogValues{}));
-    EXPECT_EQ(load().RefreshTime, QStringLiteral("10"));
-    EXPECT_TRUE(m_folder.read(QStringLiteral("SetSystem.ini")).contains("PrintListCount=0"));
+    // A read-only config.ini (the installation's) refuses the language; the station's own
+    // file must not take the new values alone. Root may write any file: then nothing to see.
+    const QByteArray storedSeting = "[SETING]\nLanguage=1\nTimeOut=7\n";
+    m_folder.write(QStringLiteral("SetSystem.ini"), storedSeting);
+    m_folder.write(QStringLiteral("config.ini"), "[POS]\nLANGUAGE=简体中文\n");
+    QFile config(m_folder.file(QStringLiteral("config.ini")));
+    ASSERT_TRUE(config.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    if (QFile(config.fileName()).open(QIODevice::ReadWrite))
+        GTEST_SKIP() << "this user writes read-only files";
+    SettingsDialogValues english;
+    english.Language = 0;
+    EXPECT_FALSE(SaveSettingsFromDialog(english));
+    EXPECT_EQ(m_folder.read(QStringLiteral("SetSystem.ini")), storedSeting);
+    EXPECT_TRUE(
+        QString::fromUtf8(m_folder.read(QStringLiteral("config.ini"))).contains(QStringLiteral("LANGUAGE=简体中文")));
 }
 
 TEST_F(SettingsStoreTest, DamagedSettingsFilesFallBackToDefaults)

@@ -1,5 +1,10 @@
 #include "tests/support/TestPosDb.h"
 
+#include "tests/support/WaitUntil.h"
+
+#include <csignal>
+#include <sys/types.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -152,6 +157,39 @@ struct TestPosDb::Impl {
     QString port;
     QString ownServerDir;  // non-empty after useOwnServer()
     bool ownServerStopped = false;
+    bool ownServerPaused = false;
+
+    pid_t ownServerPid() const
+    {
+        QFile pidFile(ownServerDir + QStringLiteral("/mysqld.pid"));
+        if (!pidFile.open(QIODevice::ReadOnly))
+            return 0;
+        return static_cast<pid_t>(QString::fromLatin1(pidFile.readAll()).trimmed().toLongLong());
+    }
+    bool signalOwnServer(int signal) const
+    {
+        const pid_t pid = ownServerPid();
+        return pid > 0 && ::kill(pid, signal) == 0;
+    }
+    // Every thread of the server has stopped (the signal is delivered a moment after kill
+    // returns; a statement sent meanwhile could still be answered).
+    bool ownServerStoppedNow() const
+    {
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(ownServerPid()));
+        const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (ids.isEmpty())
+            return false;
+        for (const QString& id : ids) {
+            QFile stat(tasks.filePath(id + QStringLiteral("/stat")));
+            if (!stat.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray text = stat.readAll();
+            const qsizetype close = text.lastIndexOf(')');
+            if (close < 0 || close + 2 >= text.size() || (text[close + 2] != 'T' && text[close + 2] != 't'))
+                return false;
+        }
+        return true;
+    }
     std::unique_ptr<AdminConnection> admin;
 
     void writeOdbcIni()
@@ -223,6 +261,7 @@ TestPosDb::TestPosDb() : d(std::make_unique<Impl>())
 TestPosDb::~TestPosDb()
 {
     try {
+        resumeOwnServer();
         if (d->admin)
             d->admin->run(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(d->database));
         d->admin.reset();
@@ -308,6 +347,7 @@ void TestPosDb::useOwnServer()
 
 void TestPosDb::stopOwnServer()
 {
+    resumeOwnServer();  // a paused server cannot shut down
     if (d->ownServerDir.isEmpty())
         useOwnServer();
     d->admin.reset();
@@ -326,8 +366,28 @@ void TestPosDb::startOwnServer()
     d->ownServerStopped = false;
 }
 
+void TestPosDb::pauseOwnServer()
+{
+    if (d->ownServerDir.isEmpty())
+        useOwnServer();
+    if (!d->signalOwnServer(SIGSTOP) || !qv::test::waitUntil([this] { return d->ownServerStoppedNow(); }, 5000))
+        throw std::runtime_error("the own server could not be paused");
+    d->ownServerPaused = true;
+}
+
+void TestPosDb::resumeOwnServer()
+{
+    if (!d->ownServerPaused)
+        return;
+    d->signalOwnServer(SIGCONT);
+    d->ownServerPaused = false;
+}
+
+bool TestPosDb::ownServerPaused() const { return d->ownServerPaused; }
+
 void TestPosDb::restartOwnServerIfStopped()
 {
+    resumeOwnServer();
     if (d->ownServerStopped)
         startOwnServer();
 }

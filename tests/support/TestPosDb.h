@@ -43,7 +43,13 @@ public:
     void useOwnServer();
     void stopOwnServer();
     void startOwnServer();
-    // For a fixture's TearDown: a test that stopped the server and failed half-way.
+    // The own server hung instead of stopped (SIGSTOP): connections are accepted by the
+    // system but nothing answers, as with a cut cable or a stuck server. The test's own
+    // queries wait too until resumeOwnServer(), so resume before reading back.
+    void pauseOwnServer();
+    void resumeOwnServer();
+    bool ownServerPaused() const;
+    // For a fixture's TearDown: a test that stopped or paused the server and failed half-way.
     void restartOwnServerIfStopped();
 
     ~TestPosDb();
