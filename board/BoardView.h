@@ -46,6 +46,24 @@ public:
 
     // The last hold of the timers' rebuilds ended: run what came due meanwhile.
     virtual void RunHeldRefresh() {}
+
+    // The window thread waits on the database (the board shows it is busy); once the last
+    // wait ends, clicks and keys the window system delivered meanwhile are dropped: they were
+    // made on a board that no longer looks the same.
+    virtual void beginDatabaseWait() {}
+    virtual void endDatabaseWait() {}
+};
+
+// One wait of the window thread on the database, for as long as it lives.
+class DatabaseWait {
+public:
+    explicit DatabaseWait(BoardView& view) : m_view(view) { m_view.beginDatabaseWait(); }
+    ~DatabaseWait() { m_view.endDatabaseWait(); }
+    DatabaseWait(const DatabaseWait&) = delete;
+    DatabaseWait& operator=(const DatabaseWait&) = delete;
+
+private:
+    BoardView& m_view;
 };
 
 // Holds the board's timer rebuilds for as long as it lives (see BoardState::m_nRefreshHold).

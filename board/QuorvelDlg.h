@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include "board/rules/DatabaseOutage.h"
+#include "board/rules/InputDuringWait.h"
 
 #include <thread>
 #include <vector>
@@ -185,6 +186,8 @@ public:
     void focusSearchEdit() override;
     int askBatchQuantity(float& quantity) override;
     void RunHeldRefresh() override;
+    void beginDatabaseWait() override;
+    void endDatabaseWait() override;
 
     // Inspection (tests, tools).
     bool fastRefresh() const { return m_bFastRefresh; }
@@ -259,6 +262,13 @@ private:
     // clicked: by the operator (another record starts its strip afresh), else a re-selection.
     void selectDish(int index, bool clicked);
     void markDishRecord(int index, int selected);
+    // After a rebuild or a view switch: the same dish record by its id, or none at all.
+    void selectSameDishAgain();
+    void selectNoDish();
+    // The chosen order's lines read again, the operator's selection kept by line id.
+    void refreshTableDishColumn();
+    // A scanned order line number: its dish, and the line itself in the strip.
+    void selectScannedLine(int orderDetailId);
     void clearDishSelectionAreas();
     void updateViewButtons();
 
@@ -305,7 +315,7 @@ private:
         OrderHeadMap orders;
         OrderDetailList lines;
     };
-    void afterDatabaseRead(bool read, LastGoodLists&& last);
+    void afterDatabaseRead(bool read, LastGoodLists&& last, const QDateTime& readingStarted);
     void showOutageMark();
     DatabaseOutage m_outage;
     QLabel* m_outageMark = nullptr;
@@ -315,4 +325,10 @@ private:
     // Timer rebuilds that came due while a hold was on (m_nRefreshHold).
     bool m_bRefreshDue = false;
     bool m_bSearchDue = false;
+    // The search text came from a barcode scanner (read as an order line number).
+    bool m_bSearchIsScan = false;
+    bool m_bTableDialogOpen = false;
+    // Waits on the database under way, and the input dropped after the last one ended.
+    int m_nDatabaseWaits = 0;
+    InputDuringWait m_inputDuringWait;
 };

@@ -27,7 +27,7 @@ void detachLines(MenuItemSet& menu, OrderHeadMap& orders)
 }
 }  // namespace
 
-void CQuorvelDlg::afterDatabaseRead(bool read, LastGoodLists&& last)
+void CQuorvelDlg::afterDatabaseRead(bool read, LastGoodLists&& last, const QDateTime& readingStarted)
 {
     if (read) {
         if (m_outage.isDown())
@@ -36,7 +36,7 @@ void CQuorvelDlg::afterDatabaseRead(bool read, LastGoodLists&& last)
     } else {
         if (!m_outage.isDown())
             QV_ERROR(kModule, "the board's reading failed: the last good lists stay, marked");
-        m_outage.readFailed(m_clock());
+        m_outage.readFailed(readingStarted);
         detachLines(last.menu, last.orders);
         m_d_MenuItem = std::move(last.menu);
         m_OrderHeadMap = std::move(last.orders);

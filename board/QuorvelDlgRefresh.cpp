@@ -16,6 +16,7 @@
 #include "db/ProgramTables.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -93,8 +94,64 @@ void CQuorvelDlg::RunHeldRefresh()
     });
 }
 
+void CQuorvelDlg::beginDatabaseWait()
+{
+    if (m_nDatabaseWaits++ > 0) return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CQuorvelDlg::endDatabaseWait()
+{
+    if (--m_nDatabaseWaits > 0) return;
+    m_inputDuringWait.waitEnded(m_env.processClockMs());
+    QGuiApplication::restoreOverrideCursor();
+}
+
+namespace {
+// Input that acts on the board: clicks, and the keys that serve, open or rebuild. Typing into
+// the search box is not among them (a scanner's digits are kept whole).
+bool actsOnTheBoard(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F3 || key == Qt::Key_F4 ||
+               key == Qt::Key_F5 || key == Qt::Key_Space;
+    }
+    default:
+        return false;
+    }
+}
+
+// Platforms whose input events carry the window system's own time (the offscreen platform of
+// the tests stamps synthetic events with a clock of its own).
+bool stampedByTheWindowSystem()
+{
+    static const bool stamped = QGuiApplication::platformName() == QLatin1String("xcb") ||
+                                QGuiApplication::platformName() == QLatin1String("windows");
+    return stamped;
+}
+}  // namespace
+
 bool CQuorvelDlg::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->isInputEvent() && stampedByTheWindowSystem()) {
+        // Every input event of the program teaches the clock mapping; only the board's are dropped.
+        const auto* input = static_cast<QInputEvent*>(e);
+        const bool stale = m_inputDuringWait.madeBeforeTheBoardChanged(static_cast<qint64>(input->timestamp()),
+                                                                        m_env.processClockMs());
+        if (stale && actsOnTheBoard(e) && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == this) {
+            // Made while the board waited on the database: aimed at what it showed then.
+            QV_INFO(kModule, "input made while the board waited on the database dropped: " << e->type());
+            return true;
+        }
+    }
     // The board's keys, before any of its controls sees them (modal dialogs of their own
     // are other windows and keep their keys).
     if (e->type() == QEvent::KeyPress && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
@@ -114,8 +171,11 @@ bool CQuorvelDlg::PreTranslateKey(int key)
             // Typed faster than a person can: a barcode scanner. Without any change of the
             // search box there is nothing a scanner typed.
             qv::db::setScannerInput(true);
+            const bool lineScanned = qv::db::barcodeMode();
             SearchMenu();
             qv::db::setScannerInput(false);
+            // The scanner carried an order line number: that line is the selection.
+            if (lineScanned && m_bSearchIsScan) selectScannedLine(m_strSearchText.trimmed().toInt());
         } else {
             m_serving->ServingDish(false);
             if (!m_editSearch->text().isEmpty()) m_editSearch->clear();
@@ -202,7 +262,11 @@ void CQuorvelDlg::ProbeOpenLines()
             m_probeDb->SetQuiet(true);
         }
         // A link that broke meanwhile is opened again by the look (CDBSelect::Connect).
-        const qv::db::ChangeProbe::Answer answer = m_changeProbe.look(*m_probeDb);
+        qv::db::ChangeProbe::Answer answer = qv::db::ChangeProbe::Answer::Failed;
+        {
+            const DatabaseWait wait(*this);  // input meanwhile is not acted on afterwards
+            answer = m_changeProbe.look(*m_probeDb);
+        }
         if (answer == qv::db::ChangeProbe::Answer::Failed)
             return;
         ++m_nChangeProbes;
@@ -225,6 +289,7 @@ void CQuorvelDlg::DishesListAddAllItem()
     QV_GUARD_VOID("CQuorvelDlg::DishesListAddAllItem", [&] {
         QV_INFO(kModule, "DishesListAddAllItem start ");
         const RefreshHold hold(m_nRefreshHold, *this);  // a database message box may wait here
+        const DatabaseWait wait(*this);
         QElapsedTimer clock;
         clock.start();
         CDBSelect db;  // each rebuild reads through a connection of its own
@@ -232,18 +297,27 @@ void CQuorvelDlg::DishesListAddAllItem()
         // The probe's mark before the reads: a change written after it changes the next probe.
         if (m_bFastRefresh)
             m_changeProbe.takeMark(db);
+        // Under the table serving dialog the periodic rebuild opens no boxes over it: the
+        // outage mark says what is wrong.
+        if (m_bTableDialogOpen) db.SetQuiet(true);
+        // An outage began when a reading first failed, before any box about it was closed.
+        const QDateTime readingStarted = m_clock();
         LastGoodLists last{std::move(m_d_MenuItem), std::move(m_OrderHeadMap), std::move(m_d_Order_detail)};
         m_d_MenuItem.clear();
         m_OrderHeadMap.clear();
         m_d_Order_detail.clear();
+        // A scanned search stays one: the scanned number is an order line, not a dish code.
+        const bool scannerBefore = qv::db::scannerInput();
+        if (m_bSearchIsScan && !m_strSearchText.isEmpty()) qv::db::setScannerInput(true);
         bool read = db.SelectInfoFromMenuItem(m_d_MenuItem, m_strSearchText, m_strPrintClassList);
+        qv::db::setScannerInput(scannerBefore);
         QV_INFO(kModule, "DishesListAddAllItem  tick1 = " << clock.elapsed());
         QV_INFO(kModule, " m_d_MenuItem.size = " << static_cast<int>(m_d_MenuItem.size()));
         read = db.SelectAllInfoFromOrder_head(m_SetingIniInfo.DetailTime, m_OrderHeadMap) && read;
         QV_INFO(kModule, "DishesListAddAllItem  tick2 = " << clock.elapsed());
         read = db.SelectOpenOrderLines(m_SetingIniInfo.DetailTime, 0, m_d_Order_detail) && read;
         db.Close();
-        afterDatabaseRead(read, std::move(last));
+        afterDatabaseRead(read, std::move(last), readingStarted);
         QV_INFO(kModule, "DishesListAddAllItem  tick3 = " << clock.elapsed());
         QV_INFO(kModule, " m_d_Order_detail.size = " << static_cast<int>(m_d_Order_detail.size()));
         CheckNewOrderLines();
@@ -277,6 +351,7 @@ void CQuorvelDlg::SearchMenu()
             return;
         }
         m_strSearchText = m_editSearch->text();
+        m_bSearchIsScan = qv::db::scannerInput();
         DishesListAddAllItem();
     });
 }

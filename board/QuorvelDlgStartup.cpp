@@ -132,6 +132,7 @@ CQuorvelDlg::CQuorvelDlg(BoardEnvironment environment, QWidget* parent)
 {
     m_baseFolder = m_env.baseFolder.isEmpty() ? QDir::currentPath() : m_env.baseFolder;
     if (!m_env.processClockMs) m_env.processClockMs = processMilliseconds;
+    m_processClockMs = [this] { return m_env.processClockMs(); };
     if (m_env.clock) {
         m_clock = m_env.clock;
     } else {
@@ -263,6 +264,7 @@ bool CQuorvelDlg::OnInitDialog()
 void CQuorvelDlg::readFontSizes()
 {
     m_bFastRefresh = ReadConfigFastRefresh();
+    m_serving->setDoubleTapMs(ReadConfigDoubleTapMs());
     const ConfigFontSizes sizes = ReadConfigFontSizes();
     m_fontSizes.operate = saneTextSize(sizes.operate_button_textsize);
     m_fontSizes.dish = saneTextSize(sizes.dish_button_textsize);

@@ -15,6 +15,8 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+
+#include <algorithm>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -90,7 +92,63 @@ void CQuorvelDlg::ShowView(int view)
     LayoutDishGrid(list);
     // The order column was hidden with an empty view; it belongs to every non-empty one.
     ShowOrderHeadPage();
-    ReselectDish();
+    selectSameDishAgain();
+    refreshTableDishColumn();
+}
+
+void CQuorvelDlg::selectSameDishAgain()
+{
+    int& chosen = currentSelectedDishId();
+    if (chosen == kNoDishChosen) {
+        // Nothing chosen in this view yet: its remembered slot, normally the first record.
+        selectDish(normaliseDishSelection(static_cast<int>(m_d_ShowDishButton.size())), false);
+        return;
+    }
+    const int index = selectedDishIndex();
+    if (index >= 0 && index < static_cast<int>(m_d_ShowDishButton.size())) {
+        selectDish(index, false);
+        return;
+    }
+    // The selected dish went (served elsewhere, taken back, filtered away by a search):
+    // nothing is selected, and no other dish is taken in its place.
+    if (chosen != kDishSelectionGone)
+        QV_INFO(kModule, "selected dish record " << chosen << " is gone: nothing selected");
+    chosen = kDishSelectionGone;
+    selectNoDish();
+}
+
+void CQuorvelDlg::selectNoDish()
+{
+    SetDishButtonSelected(-1, 0);
+    for (int i = 0; i < static_cast<int>(m_d_ShowDishButton.size()); ++i) markDishRecord(i, 0);
+    clearDishSelectionAreas();
+    SetOrderHeadButtonSelected(-1, 0);
+    BuildTableButtons();
+    BuildTableDishButtons();
+}
+
+void CQuorvelDlg::refreshTableDishColumn()
+{
+    // The chosen order's lines as the database has them now: served ones go, new ones come
+    // (unselected); the lines the operator selected stay selected by order line id.
+    int orderId = -1;
+    for (const ButtonInfo& record : m_d_OrderHeadButton)
+        if (record.selected) orderId = record.id;
+    const ButtonList previous = m_d_TableDishButton;
+    if (orderId < 0 || m_strLastDishID.isEmpty()) {
+        if (previous.empty()) return;
+        m_d_TableDishButton.clear();
+    } else {
+        CreateTableDishImage(*this, m_strLastDishID, QString::number(orderId));
+        for (ButtonInfo& record : m_d_TableDishButton) {
+            const auto before = std::find_if(previous.begin(), previous.end(),
+                                             [&](const ButtonInfo& r) { return r.id == record.id; });
+            record.selected = before != previous.end() ? before->selected : 0;
+            colourSelectionLines(record, record.selected, board::kTagCondiment);
+        }
+    }
+    BuildTableDishButtons();
+    UpdateTableDishSelCount();
 }
 
 void CQuorvelDlg::clearDishSelectionAreas()
@@ -403,6 +461,7 @@ void CQuorvelDlg::OnBnClickedDishButton(int id)
         for (int i = 0; i < static_cast<int>(m_d_ShowDishButton.size()); ++i) markDishRecord(i, 0);
         currentViewSlot() = slot;
         currentViewPage() = m_nCurrentDishPageIndex;
+        currentSelectedDishId() = kDishSelectionGone;
         clearDishSelectionAreas();
         BuildTableButtons();
         BuildTableDishButtons();
@@ -414,7 +473,12 @@ void CQuorvelDlg::OnBnClickedDishButton(int id)
 void CQuorvelDlg::ReselectDish()
 {
     if (m_d_ShowDishButton.empty() || currentViewList().empty()) return;
-    selectDish(normaliseDishSelection(static_cast<int>(m_d_ShowDishButton.size())), false);
+    if (currentSelectedDishId() == kDishSelectionGone) return;  // nothing selected stays so
+    int index = selectedDishIndex();
+    // This station's serving used the dish up: the record now at its place is selected
+    // for the next serving.
+    if (index < 0) index = normaliseDishSelection(static_cast<int>(m_d_ShowDishButton.size()));
+    selectDish(index, false);
 }
 
 void CQuorvelDlg::markDishRecord(int index, int selected)
@@ -432,7 +496,10 @@ void CQuorvelDlg::selectDish(int index, bool clicked)
 {
     const int slot = index % 30;
     const int page = index / 30 + 1;
-    const bool samePlace = currentViewSlot() == slot && currentViewPage() == page;
+    const int recordId = index >= 0 && index < static_cast<int>(m_d_ShowDishButton.size())
+                             ? m_d_ShowDishButton[static_cast<size_t>(index)].id
+                             : kNoDishChosen;
+    const bool samePlace = currentSelectedDishId() == recordId;
     const QString previousDish = m_strLastDishID;
 
     // One selection across all pages: the page's buttons, then the records of other pages.
@@ -444,6 +511,7 @@ void CQuorvelDlg::selectDish(int index, bool clicked)
 
     currentViewSlot() = slot;
     currentViewPage() = page;
+    currentSelectedDishId() = recordId;
     m_strLastDishID = GetLastDishID();
     if (clicked ? !samePlace : m_strLastDishID != previousDish) {
         // Another dish: its strip starts with its first line, and nothing of the previous
@@ -540,6 +608,37 @@ void CQuorvelDlg::DetailListAddItem(int index)
             UpdateTableSelCount();
         }
     });
+}
+
+void CQuorvelDlg::selectScannedLine(int orderDetailId)
+{
+    const QString lineId = QString::number(orderDetailId);
+    const auto line = std::find_if(m_d_Order_detail.begin(), m_d_Order_detail.end(),
+                                   [&](const OrderDetailInfo& l) { return l.order_detail_id == lineId; });
+    if (line == m_d_Order_detail.end()) return;  // not open here: the search shows what there is
+    // The record of the line's dish in the All view (in a line view: of the line itself).
+    auto recordIn = [&](const ButtonList& list, int id) {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].id == id) return static_cast<int>(i);
+        return -1;
+    };
+    int index = recordIn(m_d_ShowDishButton, m_nShowType == 0 ? line->menu_item_id.toInt() : orderDetailId);
+    if (index < 0 && m_nShowType != 0) {
+        currentSelectedDishId() = kNoDishChosen;
+        ShowView(0);
+        index = recordIn(m_d_ShowDishButton, line->menu_item_id.toInt());
+    }
+    if (index < 0) return;
+    m_nCurrentDishPageIndex = index / 30 + 1;
+    ShowDishPage();
+    selectDish(index, true);
+    int strip = -1;
+    for (size_t i = 0; i < m_d_TableButton.size(); ++i)
+        if (m_d_TableButton[i].id == orderDetailId) strip = static_cast<int>(i);
+    if (strip < 0) return;
+    SetTableButtonSelected(-1, 0);
+    OnBnClickedTableButton(ids::kTableButtonFirst + strip);
+    QV_INFO(kModule, "scanned line " << orderDetailId << " selected");
 }
 
 void CQuorvelDlg::ShowSelectDish()
@@ -674,7 +773,9 @@ void CQuorvelDlg::ShowAllDesk()
             return;
         }
         stopBoardTimer(2);
+        m_bTableDialogOpen = true;
         if (m_env.showTableDialog) m_env.showTableDialog();
+        m_bTableDialogOpen = false;
         startBoardTimer(2, refreshIntervalMs(1000));
         QTimer::singleShot(0, this, [this] { OnTimer(2); });
         focusSearchEdit();

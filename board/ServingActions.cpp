@@ -11,8 +11,10 @@
 #include "db/DBSelect.h"
 #include "db/ProgramTables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 namespace {
 constexpr const char* kModule = "QuorvelDlg";
@@ -112,21 +114,45 @@ const OrderDetailInfo* ServingActions::findOpenLine(int orderDetailId) const
     return nullptr;
 }
 
-bool ServingActions::serveLine(CDBSelect& db, const OrderDetailInfo& line, float served, bool complete,
-                               float deleteAmount)
+ServingActions::Written ServingActions::serveLine(CDBSelect& db, const OrderDetailInfo& line, float served,
+                                                  bool complete, float deleteAmount)
 {
     OrderDetailInfo probe = line;
     const bool late = board::IsOrderDetailTimeOut(m_state, probe);
     const float readQty = numberOf(line.ready_qty);
+    const float quantity = numberOf(line.quantity);
     bool refused = false;
-    // The board follows the serving even when the row could not be written; the next
-    // refresh shows the line again from the database.
-    db.UpdataOrder_detail_Ready_qty(complete, line.fromHistory, line.order_detail_id, readQty, readQty + served, late,
-                                    &refused);
-    board::DeleteOneFromOrder_Detail(m_state, line.order_detail_id, deleteAmount);
-    if (refused)
-        ++m_refusedServings;
-    return !refused;
+    if (db.UpdataOrder_detail_Ready_qty(complete, line.fromHistory, line.order_detail_id, readQty, quantity,
+                                        readQty + served, late, &refused)) {
+        board::DeleteOneFromOrder_Detail(m_state, line.order_detail_id, deleteAmount);
+        return Written::Yes;
+    }
+    if (!refused) {
+        // The database did not answer: the line stays on the board as it is in the database.
+        QV_ERROR(kModule, "serving of line " << line.order_detail_id << " not written: the database failed");
+        return Written::Failed;
+    }
+    ++m_refusedServings;
+    noteRefusal(db, line);
+    return Written::Refused;
+}
+
+void ServingActions::noteRefusal(CDBSelect& db, const OrderDetailInfo& line)
+{
+    unsigned text = 228;  // served at another station
+    std::vector<ServingRowState> rows;
+    if (db.SelectServingRowState(line.order_detail_id, rows)) {
+        const ServingRowState* own = nullptr;
+        for (const ServingRowState& row : rows)
+            if (row.inHistory == line.fromHistory)
+                own = &row;
+        if (!own)
+            text = rows.empty() ? 230u : 231u;  // deleted at the POS, or moved to the history tables
+        else if (own->returned || std::abs(own->quantity - qv::ToDouble(line.quantity)) > 0.0005)
+            text = 230;  // returned, or its quantity changed at the POS
+    }
+    if (std::find(m_refusalTexts.begin(), m_refusalTexts.end(), text) == m_refusalTexts.end())
+        m_refusalTexts.push_back(text);
 }
 
 void ServingActions::reportRefusedServings()
@@ -135,9 +161,31 @@ void ServingActions::reportRefusedServings()
         return;
     QV_INFO(kModule, "servings refused, another station served first: " << m_refusedServings);
     m_refusedServings = 0;
-    // What this board did in memory for the refused lines is wrong: read the truth again.
+    const std::vector<unsigned> texts = std::exchange(m_refusalTexts, {});
+    // The board did not change its lists for the refused lines; it shows the database again.
     m_view.DishesListAddAllItem();
-    showOk(228);
+    for (unsigned text : texts)
+        showOk(text);
+}
+
+bool ServingActions::servingAllowedNow()
+{
+    if (!m_bServedBefore || !m_state.m_processClockMs)
+        return true;
+    const qint64 since = m_state.m_processClockMs() - m_lastServingEndMs;
+    if (since >= 0 && since < m_doubleTapMs) {
+        QV_INFO(kModule, "serving command " << since << " ms after the last serving: ignored as a double tap");
+        return false;
+    }
+    return true;
+}
+
+void ServingActions::servingEnded()
+{
+    if (!m_state.m_processClockMs)
+        return;
+    m_lastServingEndMs = m_state.m_processClockMs();
+    m_bServedBefore = true;
 }
 
 void ServingActions::reduceOrderHeadRecord(const QString& orderHeadId, double tolerance)
@@ -175,7 +223,10 @@ void ServingActions::OnBnClickedButtonComplete()
     QV_GUARD_VOID("CQuorvelDlg::OnBnClickedButtonComplete", [&] {
         if (m_state.currentViewSlot() < 0 || m_state.m_nLastTableIndex < 0)
             return;
+        if (!servingAllowedNow())
+            return;
         const RefreshHold hold(m_state.m_nRefreshHold, m_view);
+        const DatabaseWait wait(m_view);
         ButtonList& viewList = m_state.currentViewList();
         const int dishIndex = m_state.selectedDishIndex();
         const bool dishInList = dishIndex >= 0 && dishIndex < static_cast<int>(viewList.size());
@@ -198,7 +249,13 @@ void ServingActions::OnBnClickedButtonComplete()
                 }
                 const OrderDetailInfo line = *found;  // the list entry goes away below
                 const float unserved = board::GetNotServedQuantityToFloat(line);
-                const bool written = serveLine(db, line, unserved, true, 0.0f);
+                const Written written = serveLine(db, line, unserved, true, 0.0f);
+                if (written == Written::Failed)
+                    break;  // the database is away: the rest stays as it is, unwritten
+                if (written == Written::Refused) {
+                    ++i;
+                    continue;
+                }
                 servedAny = true;
                 if (m_state.m_nShowType != 0) {
                     // Each button of the line views stands for one line, and the strip may
@@ -209,12 +266,13 @@ void ServingActions::OnBnClickedButtonComplete()
                     dish.remaining = dish.quantity - unserved > dishTolerance;
                     dish.quantity -= unserved;
                 }
-                if (written)
-                    queueOneLineTicket(line, unserved);
+                queueOneLineTicket(line, unserved);
                 strip.erase(strip.begin() + static_cast<std::ptrdiff_t>(i));
                 reduceOrderHeadRecord(line.order_head_id, board::kServedTolerance);
             }
         }
+        if (servedAny)
+            servingEnded();
         if (servedAny)
             restartStripWhenUsedUp();
         // With nothing served the dish record keeps its place: its remaining flag was never
@@ -246,7 +304,10 @@ void ServingActions::OnBnClickedButtonComplete2()
     QV_GUARD_VOID("CQuorvelDlg::OnBnClickedButtonComplete2", [&] {
         if (m_state.currentViewSlot() < 0 || m_state.m_nLastTableIndex < 0)
             return;
+        if (!servingAllowedNow())
+            return;
         const RefreshHold hold(m_state.m_nRefreshHold, m_view);
+        const DatabaseWait wait(m_view);
         ButtonList& viewList = m_state.currentViewList();
         ServingTicket ticket;
         bool allSelected = true;
@@ -265,15 +326,28 @@ void ServingActions::OnBnClickedButtonComplete2()
             }
             const OrderDetailInfo* found = findOpenLine(column[i].id);
             if (!found) {
+                // Served or taken away since the board read it: nothing is written, and the
+                // operator is told as for a refused write.
+                ++m_refusedServings;
+                if (std::find(m_refusalTexts.begin(), m_refusalTexts.end(), 228u) == m_refusalTexts.end())
+                    m_refusalTexts.push_back(228);
                 ++i;
+                allSelected = false;
                 continue;
             }
             const OrderDetailInfo line = *found;
             const float unserved = board::GetNotServedQuantityToFloat(line);
-            bool written = false;
+            Written written = Written::Failed;
             {
                 CDBSelect db;  // one connection per line
                 written = serveLine(db, line, unserved, true, 0.0f);
+            }
+            if (written == Written::Failed)
+                break;  // the database is away: the rest stays as it is, unwritten
+            if (written == Written::Refused) {
+                ++i;
+                allSelected = false;
+                continue;
             }
             orderHeadId = line.order_head_id;
             const QString key = m_state.m_nShowType == 0 ? line.menu_item_id : line.order_detail_id;
@@ -286,13 +360,14 @@ void ServingActions::OnBnClickedButtonComplete2()
                     ticket.title = GetText(199);
                     firstPrinted = false;
                 }
-                if (written)
-                    Add2OneTablePrintServingDish(line, unserved, ticketSources(), ticket);
+                Add2OneTablePrintServingDish(line, unserved, ticketSources(), ticket);
             }
             column.erase(column.begin() + static_cast<std::ptrdiff_t>(i));
             servedStripLine = stripSelects(line.order_detail_id) || servedStripLine;
             dropFromStrip(line.order_detail_id);
         }
+        if (!orderHeadId.isEmpty())
+            servingEnded();  // a line was written
         if (servedStripLine)
             restartStripWhenUsedUp();
         // A press that served nothing queues no ticket: it would print an empty slip.
@@ -339,32 +414,27 @@ void ServingActions::ServingDish(bool askQuantity)
     QV_GUARD_VOID("CQuorvelDlg::ServingDish", [&] {
         if (m_state.currentViewSlot() < 0 || m_state.m_nLastTableIndex < 0)
             return;
+        if (!servingAllowedNow())
+            return;
         // Nothing the board holds may change while the batch dialog or a message waits for
         // the operator: the selected record and line below are used after it closes.
         const RefreshHold hold(m_state.m_nRefreshHold, m_view);
+        const DatabaseWait wait(m_view);
         ButtonList& viewList = m_state.currentViewList();
         const int dishIndex = m_state.selectedDishIndex();
         if (dishIndex < 0 || dishIndex >= static_cast<int>(viewList.size()))
             return;
-        const int recordId = viewList[static_cast<size_t>(dishIndex)].id;
 
-        OrderDetailInfo line;
-        if (m_state.m_nShowType == 0) {
-            const auto dish = m_state.m_d_MenuItem.find(QString::asprintf("%d", recordId));
-            if (dish == m_state.m_d_MenuItem.end())
-                return;
-            if (m_state.m_nLastTableIndex >= static_cast<int>(dish->second.lines.size()))
-                return;
-            line = dish->second.lines[static_cast<size_t>(m_state.m_nLastTableIndex)];
-            // Only a line the operator has selected in the strip is served.
-            if (!stripSelects(line.order_detail_id))
-                return;
-        } else {
-            const OrderDetailInfo* found = findOpenLine(recordId);
-            if (!found)
-                return;
-            line = *found;
-        }
+        // In every view the line served is the one highlighted in the strip (the last one
+        // the operator selected there), the same line Complete serves.
+        const ButtonList& strip = m_state.m_d_TableButton;
+        const auto stripIndex = static_cast<size_t>(m_state.m_nLastTableIndex);
+        if (stripIndex >= strip.size() || !strip[stripIndex].selected)
+            return;
+        const OrderDetailInfo* found = findOpenLine(strip[stripIndex].id);
+        if (!found)
+            return;
+        const OrderDetailInfo line = *found;
         const float unserved = board::GetNotServedQuantityToFloat(line);
 
         float quantity = unserved;
@@ -388,23 +458,38 @@ void ServingActions::ServingDish(bool askQuantity)
             }
         }
 
-        bool written = false;
+        Written written = Written::Failed;
         {
             CDBSelect db;
             const bool complete = board::ServingCompletes(quantity, unserved);
             // A finished line leaves the lists whole, as with the other rest-of-line actions.
             written = serveLine(db, line, quantity, complete, complete ? 0.0f : quantity);
-            if (complete) {
+            if (written == Written::Yes)
+                servingEnded();
+            if (written == Written::Yes && complete) {
                 dropFromStrip(line.order_detail_id);
                 restartStripWhenUsedUp();
             }
         }
+        if (written != Written::Yes) {
+            // Nothing was written: the board keeps showing the line as the database has it.
+            reportRefusedServings();
+            return;
+        }
 
-        ButtonInfo& dish = viewList[static_cast<size_t>(dishIndex)];
-        dish.remaining = dish.quantity - quantity > board::kServedTolerance;
-        dish.quantity -= quantity;
-        bool flag = true;
-        board::RefreshDishAfterServing(m_state, dishIndex, viewList, flag);
+        if (m_state.m_nShowType != 0) {
+            // The line views' buttons stand for one line each: the served line's button.
+            bool dishGone = false;
+            board::ReduceButtonQuantity(m_state, viewList, line.order_detail_id, quantity, dishGone);
+            if (dishGone)
+                m_state.currentViewSlot() = 0;
+        } else {
+            ButtonInfo& dish = viewList[static_cast<size_t>(dishIndex)];
+            dish.remaining = dish.quantity - quantity > board::kServedTolerance;
+            dish.quantity -= quantity;
+            bool flag = true;
+            board::RefreshDishAfterServing(m_state, dishIndex, viewList, flag);
+        }
         m_view.LayoutDishGrid(viewList);
         if (m_state.m_nShowType == 0 && m_state.m_d_DishButton.empty())
             m_state.m_d_TableButton.clear();
@@ -433,8 +518,7 @@ void ServingActions::ServingDish(bool askQuantity)
             m_state.m_nLastTableIndex = 0;
         if (!viewList.empty() && !m_state.m_d_ShowDishButton.empty())
             m_view.ReselectDish();
-        if (written)
-            queueOneLineTicket(line, quantity);
+        queueOneLineTicket(line, quantity);
         m_view.UpdateTableSelCount();
         m_view.UpdateTableDishSelCount();
         reportRefusedServings();
@@ -493,6 +577,7 @@ long ServingActions::OnCompleteTimeoutDish(quintptr wParam, qintptr /*lParam*/)
     if (m_state.m_nLastDishIndex[kTimeoutView] < 0 || m_state.m_nLastTableIndex < 0)
         return 0;
     const RefreshHold hold(m_state.m_nRefreshHold, m_view);
+    const DatabaseWait wait(m_view);
     try {
         {
             CDBSelect db;
@@ -512,13 +597,22 @@ long ServingActions::OnCompleteTimeoutDish(quintptr wParam, qintptr /*lParam*/)
                 }
                 const OrderDetailInfo line = matches.front();
                 const float unserved = board::GetNotServedQuantityToFloat(line);
-                if (serveLine(db, line, unserved, true, 0.0f))
-                    queueOneLineTicket(line, unserved);
+                const Written written = serveLine(db, line, unserved, true, 0.0f);
+                if (written == Written::Failed)
+                    break;  // the database is away: the rest stays as it is, unwritten
+                if (written == Written::Refused) {
+                    ++i;
+                    continue;
+                }
+                queueOneLineTicket(line, unserved);
                 lateList.erase(lateList.begin() + static_cast<std::ptrdiff_t>(i));
             }
         }
         if (wParam == 1) {
+            // The sender asks for the Timeout view's first line to be selected afresh.
             m_state.m_nLastDishIndex[kTimeoutView] = 0;
+            m_state.m_nLastDishPage[kTimeoutView] = 1;
+            m_state.m_nSelectedDishId[kTimeoutView] = BoardState::kNoDishChosen;
             m_state.m_nLastTableIndex = 0;
         }
         m_view.stopBoardTimer(2);
@@ -536,6 +630,7 @@ long ServingActions::OnCompleteTimeoutDish(quintptr wParam, qintptr /*lParam*/)
         reportRefusedServings();
     } catch (...) {
         m_refusedServings = 0;
+        m_refusalTexts.clear();
         QV_ERROR(kModule, "GetLastError: " << qv::lastSystemError());
     }
     QV_INFO(kModule, "OnCompleteTimeoutDish end ");

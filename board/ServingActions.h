@@ -12,6 +12,7 @@
 
 #include <QtGlobal>
 #include <functional>
+#include <vector>
 
 class CDBSelect;
 class CStaticShowShort;
@@ -38,15 +39,26 @@ public:
     // The program-wide item name table (second dish names on the tickets).
     void setItemNameTable(const ItemNameTable* table) { m_itemNames = table; }
 
+    // A serving command that comes this soon after the end of the previous serving is a
+    // double tap and does nothing (milliseconds of the board's process clock).
+    void setDoubleTapMs(qint64 ms) { m_doubleTapMs = ms; }
+
 private:
-    // Writes `served` more units of `line` and takes them off the in-memory lists;
-    // `deleteAmount` is what DeleteOneFromOrder_Detail gets (0: the rest of the line).
-    // False when the database refused the write because another station served the line
-    // since this board read it; the line then gets no ticket.
-    bool serveLine(CDBSelect& db, const OrderDetailInfo& line, float served, bool complete, float deleteAmount);
+    enum class Written { Yes, Refused, Failed };
+    // Writes `served` more units of `line` and, once written, takes them off the in-memory
+    // lists; `deleteAmount` is what DeleteOneFromOrder_Detail gets (0: the rest of the line).
+    // Refused: the row changed since this board read it (served elsewhere, raised, returned,
+    // moved); Failed: the database did not answer. Either way the lists keep the line and it
+    // gets no ticket.
+    Written serveLine(CDBSelect& db, const OrderDetailInfo& line, float served, bool complete, float deleteAmount);
+    // Notes why the row refused the write (text 228, 230 or 231), from the row as it is now.
+    void noteRefusal(CDBSelect& db, const OrderDetailInfo& line);
     // After an action: when a write was refused, the board is rebuilt from the database and
-    // the operator told, once per action.
+    // the operator told, once per reason and action.
     void reportRefusedServings();
+    // False (and the command does nothing) within kDoubleTapMs of the last serving.
+    bool servingAllowedNow();
+    void servingEnded();
     void reduceOrderHeadRecord(const QString& orderHeadId, double tolerance);
     void updateViewCaptions();
     void queueOneLineTicket(const OrderDetailInfo& line, float served);
@@ -62,4 +74,8 @@ private:
     BoardView& m_view;
     const ItemNameTable* m_itemNames = nullptr;
     int m_refusedServings = 0;  // within the running action
+    std::vector<unsigned> m_refusalTexts;  // within the running action, each text once
+    qint64 m_lastServingEndMs = 0;
+    qint64 m_doubleTapMs = 500;
+    bool m_bServedBefore = false;
 };

@@ -19,6 +19,7 @@ using Clock = std::chrono::steady_clock;
 struct Unanswered {
     Clock::time_point at;
     QString text;
+    int inARow = 1;  // time-outs since the server last answered this thread
 };
 std::unordered_map<std::thread::id, Unanswered> g_unanswered;
 
@@ -28,6 +29,12 @@ int atLeastOneSecond(int seconds) { return std::max(1, seconds); }
 // A failed call that lasted at least this share of its limit was cut by the time-out
 // rather than refused: a refused connection fails in milliseconds.
 constexpr double kTimeoutShare = 0.8;
+
+// A server that keeps hanging is asked again after a pause that doubles each time, up to
+// this many times the first one: the window then stalls for one time-out in a growing
+// interval instead of every other interval, and a server that is back is still found
+// within a periodic refresh or so.
+constexpr int kLongestPauseFactor = 4;
 }  // namespace
 
 void setConnectionTimeouts(const ConnectionTimeouts& timeouts)
@@ -69,7 +76,9 @@ QString withTimeouts(const QString& connectionString, const ConnectionTimeouts& 
 void noteServerUnanswered(const QString& driverText)
 {
     std::lock_guard lock(g_mutex);
-    g_unanswered[std::this_thread::get_id()] = Unanswered{Clock::now(), driverText};
+    const auto found = g_unanswered.find(std::this_thread::get_id());
+    const int inARow = found == g_unanswered.end() ? 1 : found->second.inARow + 1;
+    g_unanswered[std::this_thread::get_id()] = Unanswered{Clock::now(), driverText, inARow};
 }
 
 void forgetServerUnanswered()
@@ -84,11 +93,14 @@ std::optional<QString> serverUnansweredLately()
     const auto found = g_unanswered.find(std::this_thread::get_id());
     if (found == g_unanswered.end())
         return std::nullopt;
-    const int pauseMs =
-        g_timeouts.unansweredPauseMs < 0 ? g_timeouts.loginSeconds * 1000 : g_timeouts.unansweredPauseMs;
+    const long long firstPauseMs =
+        g_timeouts.unansweredPauseMs < 0 ? g_timeouts.loginSeconds * 1000LL : g_timeouts.unansweredPauseMs;
+    const int doublings = std::min(found->second.inARow - 1, 2);  // 1, 2, 4 times the first
+    const long long pauseMs = std::min(firstPauseMs << doublings, firstPauseMs * kLongestPauseFactor);
     if (Clock::now() - found->second.at < std::chrono::milliseconds(pauseMs))
         return found->second.text;
-    g_unanswered.erase(found);
+    // The pause is over: the next call asks the server again; the count of time-outs in a
+    // row stays until the server answers (forgetServerUnanswered).
     return std::nullopt;
 }
 

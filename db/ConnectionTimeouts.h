@@ -20,7 +20,8 @@ struct ConnectionTimeouts {
     int readSeconds = 5;
     int writeSeconds = 5;
     // After a call on a thread ran into a time-out, that thread's connection attempts fail
-    // at once for this long. Negative: as long as the login time-out.
+    // at once for this long, doubling with each further time-out in a row up to four times
+    // as long. Negative: as long as the login time-out.
     int unansweredPauseMs = -1;
 };
 

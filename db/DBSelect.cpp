@@ -588,12 +588,12 @@ bool CDBSelect::SelectOrderLinesOfOrder(const QString& orderHeadId, const QStrin
 }
 
 bool CDBSelect::UpdataOrder_detail_Ready_qty(bool complete, bool fromHistory, const QString& orderDetailId,
-                                             float readQty, float readyQty, bool late, bool* refused)
+                                             float readQty, float readQuantity, float readyQty, bool late, bool* refused)
 {
     if (refused)
         *refused = false;
     const auto id = qv::db::strictInteger(orderDetailId);
-    if (!id || !std::isfinite(readQty) || !std::isfinite(readyQty)) {
+    if (!id || !std::isfinite(readQty) || !std::isfinite(readQuantity) || !std::isfinite(readyQty)) {
         reportOther("CDBSelect::UpdataOrder_detail_Ready_qty", __LINE__);
         return false;
     }
@@ -601,25 +601,54 @@ bool CDBSelect::UpdataOrder_detail_Ready_qty(bool complete, bool fromHistory, co
         readyQty = -std::abs(readyQty);
     SQLLEN changed = 0;
     if (!execute("CDBSelect::UpdataOrder_detail_Ready_qty", __LINE__,
-                 sql::servingUpdate(complete, fromHistory, readyQty, readQty, *id), &changed))
+                 sql::servingUpdate(complete, fromHistory, readyQty, readQty, readQuantity, *id), &changed))
         return false;
     if (changed > 0)
         return true;
     QV_INFO("DBSelect", "serving of line " << *id << " refused: the row no longer holds ready_qty " << readQty
-                                           << " without an end time");
+                                           << " of " << readQuantity << " unreturned, without an end time");
     if (refused)
         *refused = true;
     return false;
 }
 
-bool CDBSelect::UpdateOrder_detail_undo(bool fromHistory, const QString& idList)
+bool CDBSelect::UpdateOrder_detail_undo(bool fromHistory, const QString& orderDetailId, float readQty,
+                                        const QString& endTime, bool* changed)
 {
-    const QString ids = qv::db::integerList(idList);
-    if (ids.isEmpty()) {
+    if (changed)
+        *changed = false;
+    const auto id = qv::db::strictInteger(orderDetailId);
+    // An end time that is not a time text guards on "finished at all".
+    const QString ended = sql::windowStart(endTime).value_or(QString());
+    if (!id || !std::isfinite(readQty)) {
         reportOther("CDBSelect::UpdateOrder_detail_undo", __LINE__);
         return false;
     }
-    return execute("CDBSelect::UpdateOrder_detail_undo", __LINE__, sql::servingUndo(fromHistory, ids));
+    SQLLEN rows = 0;
+    if (!execute("CDBSelect::UpdateOrder_detail_undo", __LINE__, sql::servingUndo(fromHistory, *id, readQty, ended),
+                 &rows))
+        return false;
+    if (changed)
+        *changed = rows > 0;
+    return true;
+}
+
+bool CDBSelect::SelectServingRowState(const QString& orderDetailId, std::vector<ServingRowState>& out)
+{
+    const auto id = qv::db::strictInteger(orderDetailId);
+    if (!id) {
+        reportOther("CDBSelect::SelectServingRowState", __LINE__);
+        return false;
+    }
+    return readRows("CDBSelect::SelectServingRowState", __LINE__, sql::servingRowState(*id), [&](RowReader& r) {
+        ServingRowState row;
+        row.inHistory = textToInt(r.text(r.column("in_history"))) != 0;
+        row.readyQty = std::abs(qv::db::textToDouble(r.text(r.column("ready_qty"))));
+        row.quantity = qv::db::textToDouble(r.text(r.column("quantity")));
+        row.ended = textToInt(r.text(r.column("ended"))) != 0;
+        row.returned = textToInt(r.text(r.column("is_return_item"))) != 0;
+        out.push_back(row);
+    });
 }
 
 bool CDBSelect::InsertPrintTask(const QString& document, QString* driverText)

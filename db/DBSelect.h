@@ -62,9 +62,16 @@ public:
     // read) and no end time: two stations serving one line must not overwrite each other.
     // False when nothing was written; *refused then tells whether that was because the row
     // had changed (the statement ran and matched no row) rather than a database error.
+    // readQuantity: the line's quantity as this station read it (a raised or lowered line is
+    // refused too; so is a returned one).
     bool UpdataOrder_detail_Ready_qty(bool complete, bool fromHistory, const QString& orderDetailId, float readQty,
-                                      float readyQty, bool late, bool* refused = nullptr);
-    bool UpdateOrder_detail_undo(bool fromHistory, const QString& idList);
+                                      float readQuantity, float readyQty, bool late, bool* refused = nullptr);
+    // Takes back the serving of one line while it is still as shown: finished at endTime,
+    // holding readQty. False on a database error; *changed tells whether the row was reset.
+    bool UpdateOrder_detail_undo(bool fromHistory, const QString& orderDetailId, float readQty, const QString& endTime,
+                                 bool* changed = nullptr);
+    // Why a guarded serving was refused: the line as both line tables hold it now.
+    bool SelectServingRowState(const QString& orderDetailId, std::vector<ServingRowState>& out);
     // Quiet: failures are logged but not shown (an operation that runs every second would
     // otherwise open a box a second while the server is away).
     void SetQuiet(bool quiet) { m_bQuiet = quiet; }

@@ -145,18 +145,28 @@ QString orderLinesOfOrder(qlonglong orderHeadId, const QString& windowStartText)
         .arg(n(orderHeadId), windowStartText);
 }
 
-QString servingUpdate(bool complete, bool fromHistory, float readyQty, float readQty, qlonglong orderDetailId)
+namespace {
+// The board keeps a partly served amount as "%g" text until its next rebuild (six
+// significant digits), and quantities have three decimals: half a thousandth, or the
+// rounding of six significant digits for large amounts, tells "unchanged" apart.
+QString amountStill(const char* expression, float amount)
+{
+    const double value = static_cast<double>(amount);
+    const double slack = std::max(0.0005, std::abs(value) * 0.00001);
+    return QString::asprintf(" AND %s BETWEEN %f AND %f", expression, value - slack, value + slack);
+}
+}  // namespace
+
+QString servingUpdate(bool complete, bool fromHistory, float readyQty, float readQty, float readQuantity,
+                      qlonglong orderDetailId)
 {
     const QString table = fromHistory ? QStringLiteral("history_order_detail") : QStringLiteral("order_detail");
     // "%f": six decimals, the single-precision value widened to double as printf does.
     const QString qty = QString::asprintf("%f", static_cast<double>(readyQty));
-    // The board keeps a partly served amount as "%g" text until its next rebuild (six
-    // significant digits), and quantities have three decimals: half a thousandth, or the
-    // rounding of six significant digits for large amounts, tells "unchanged" apart.
-    const double read = std::abs(static_cast<double>(readQty));
-    const double slack = std::max(0.0005, read * 0.00001);
-    const QString guard = QString::asprintf(" AND end_time IS NULL AND ABS(ready_qty) BETWEEN %f AND %f", read - slack,
-                                            read + slack);
+    // Everything the serving was based on: not finished, not returned, the served amount and
+    // the ordered quantity this station read.
+    const QString guard = QStringLiteral(" AND end_time IS NULL AND is_return_item=0") + amountStill("ABS(ready_qty)", std::abs(readQty)) +
+                          amountStill("quantity", readQuantity);
     if (complete)
         return QStringLiteral("UPDATE %1 SET ready_qty = '%2',end_time=NOW() WHERE order_detail_id='%3'%4;")
             .arg(table, qty, n(orderDetailId), guard);
@@ -164,11 +174,22 @@ QString servingUpdate(bool complete, bool fromHistory, float readyQty, float rea
         .arg(table, qty, n(orderDetailId), guard);
 }
 
-QString servingUndo(bool fromHistory, const QString& integerIdList)
+QString servingUndo(bool fromHistory, qlonglong orderDetailId, float readQty, const QString& endTimeText)
 {
     const QString table = fromHistory ? QStringLiteral("history_order_detail") : QStringLiteral("order_detail");
-    return QStringLiteral("UPDATE %1 SET ready_qty='0',end_time=NULL WHERE order_detail_id in (%2);")
-        .arg(table, integerIdList);
+    const QString ended =
+        endTimeText.isEmpty() ? QStringLiteral("end_time IS NOT NULL") : QStringLiteral("end_time='%1'").arg(endTimeText);
+    return QStringLiteral("UPDATE %1 SET ready_qty='0',end_time=NULL WHERE order_detail_id=%2 AND %3 AND "
+                          "is_return_item=0%4;")
+        .arg(table, n(orderDetailId), ended, amountStill("ABS(ready_qty)", std::abs(readQty)));
+}
+
+QString servingRowState(qlonglong orderDetailId)
+{
+    const QString cols = QStringLiteral("ready_qty, quantity, end_time IS NOT NULL AS ended, is_return_item");
+    return QStringLiteral("SELECT 0 AS in_history, %1 FROM order_detail WHERE order_detail_id=%2 UNION ALL "
+                          "SELECT 1 AS in_history, %1 FROM history_order_detail WHERE order_detail_id=%2;")
+        .arg(cols, n(orderDetailId));
 }
 
 const char* const kProbeOrderDetailReadyQty = "select ready_qty from order_detail limit 1;";

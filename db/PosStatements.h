@@ -39,10 +39,17 @@ QString openOrderLines(const QString& windowStartText, int lowerBound);
 QString allOrderHeads(const QString& windowStartText);
 QString orderHeadsOfTable(qlonglong tableId, const QString& windowStartText);
 QString orderLinesOfOrder(qlonglong orderHeadId, const QString& windowStartText);
-// Matches the row only while it has no end time and still holds readQty (as the readers see
-// it, without the late sign), within what the board's own text forms of a quantity can differ.
-QString servingUpdate(bool complete, bool fromHistory, float readyQty, float readQty, qlonglong orderDetailId);
-QString servingUndo(bool fromHistory, const QString& integerIdList);
+// Matches the row only while it has no end time, is not returned and still holds readQty (as
+// the readers see it, without the late sign) of the ordered readQuantity, within what the
+// board's own text forms of a quantity can differ.
+QString servingUpdate(bool complete, bool fromHistory, float readyQty, float readQty, float readQuantity,
+                      qlonglong orderDetailId);
+// Takes a serving back only while the line is as the undoing station showed it: finished at
+// that end time (a re-formatted time text; empty: at any), not returned, holding readQty.
+QString servingUndo(bool fromHistory, qlonglong orderDetailId, float readQty, const QString& endTimeText);
+// The line as both line tables hold it now (columns in_history, ready_qty, quantity, ended,
+// is_return_item): why a guarded serving found nothing to write.
+QString servingRowState(qlonglong orderDetailId);
 
 // Schema probes.
 extern const char* const kProbeOrderDetailReadyQty;

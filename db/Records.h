@@ -110,6 +110,16 @@ struct MenuItemInfo {
     OrderDetailList lines;  // filled by the board
 };
 
+// One line table's row of an order line, as a refused serving reads it back.
+struct ServingRowState {
+    bool inHistory = false;
+    double readyQty = 0.0;  // without the late sign
+    double quantity = 0.0;
+    bool ended = false;
+    bool returned = false;
+};
+
+
 // QString's own order (UTF-16 code units, shorter first on a common prefix), compared
 // inline: the ids are a few characters, and the board looks them up per order line.
 struct TextOrder {

@@ -339,6 +339,12 @@ int ReadConfigLocalPrint()
     return IniProfile(ConfigIniPath()).readInt(kPos, QStringLiteral("LOCAL_PRINT"), 0);
 }
 
+int ReadConfigDoubleTapMs()
+{
+    const int ms = IniProfile(ConfigIniPath()).readInt(kPos, QStringLiteral("DOUBLE_TAP_MS"), 500);
+    return std::clamp(ms, 0, 5000);
+}
+
 bool ReadConfigFastRefresh()
 {
     return IniProfile(ConfigIniPath()).readInt(kPos, QStringLiteral("FAST_REFRESH"), 0) == 1;

@@ -73,6 +73,9 @@ int ReadConfigLocalPrint();
 // [POS] FAST_REFRESH: 1 makes the board probe the open lines every second and rebuild as soon
 // as they change; missing or anything else keeps the plain refresh period.
 bool ReadConfigFastRefresh();
+// [POS] DOUBLE_TAP_MS: a serving command this soon after the previous serving is a double tap
+// and does nothing; 500 when missing, 0 to 5000.
+int ReadConfigDoubleTapMs();
 
 // config.ini [DB] LOGIN_TIMEOUT, READ_TIMEOUT, WRITE_TIMEOUT: how many seconds a database
 // call may wait for the server. 0 stands for a key that is missing or holds no number above

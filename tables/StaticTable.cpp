@@ -296,14 +296,16 @@ void CStaticTable::FloorSwitch(int index)
 void CStaticTable::ShowTableByTableIdOrTableName(const QString& text)
 {
     QV_GUARD_VOID("CStaticTable::ShowTableByTableIdOrTableName", [&] {
-        m_bFloorMode = false;
-        m_nCurrentPage = 0;
         std::deque<TableInfo> tables;
         {
             CDBSelect db;
+            // A search that could not be read leaves the floor's buttons, and the clicks on
+            // them, as they were.
             if (!db.SelectTablesByName(text, tables))
                 return;
         }
+        m_bFloorMode = false;
+        m_nCurrentPage = 0;
         InitTableShowButtonByTables(tables, m_d_SearchList);
         LayoutTableButtons(m_d_SearchList, m_metrics, 0);
         AddPageButton();

@@ -3,6 +3,7 @@
 #include "app/Guard.h"
 #include "app/LanguageTable.h"
 #include "app/Log.h"
+#include "app/TextNumbers.h"
 #include "board/QuorvelDlg.h"
 #include "controls/ControlFonts.h"
 #include "controls/ListCtrlCl.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QThread>
+
+#include <cmath>
 
 using namespace qv::tables;
 
@@ -443,21 +446,46 @@ void CTableDlg::OnBnClickedButtonPrint()
 void CTableDlg::OnBnClickedButtonUndo()
 {
     QV_GUARD_VOID("CTableDlg::OnBnClickedButtonUndo", [&] {
-        std::vector<qint64> ids;
-        for (int row : m_listServed->GetSelectedRows())
-            ids.push_back(m_listServed->GetItemData(row));
-        // Each line goes back in the table it came from: an order can have lines in both.
-        const std::vector<UndoBatch> batches = UndoBatches(ids, m_d_TableOrderDetail);
-        QV_INFO("TableDlg", "undo: " << ids.size() << " selected served rows");
-        if (batches.empty())
+        std::vector<const OrderDetailInfo*> lines;
+        for (int row : m_listServed->GetSelectedRows()) {
+            const qint64 id = m_listServed->GetItemData(row);
+            // Only lines this dialog read: each goes back in the table it came from, and only
+            // while it is still as shown here.
+            for (const OrderDetailInfo& line : m_d_TableOrderDetail)
+                if (qv::ToInt(line.order_detail_id) == id) {
+                    lines.push_back(&line);
+                    break;
+                }
+        }
+        QV_INFO("TableDlg", "undo: " << lines.size() << " selected served rows");
+        if (lines.empty())
             return;
-        CDBSelect db;
-        for (const UndoBatch& batch : batches) {
-            const bool ok = db.UpdateOrder_detail_undo(batch.fromHistory, batch.ids);
-            QV_INFO("TableDlg",
-                    "undo " << (batch.fromHistory ? "history " : "") << batch.ids << (ok ? " done" : " failed"));
+        int unchanged = 0;
+        {
+            CDBSelect db;
+            for (const OrderDetailInfo* line : lines) {
+                bool changed = false;
+                const float served = static_cast<float>(std::abs(qv::ToDouble(line->ready_qty)));
+                if (!db.UpdateOrder_detail_undo(line->fromHistory, line->order_detail_id, served, line->end_time,
+                                                &changed)) {
+                    QV_INFO("TableDlg", "undo " << (line->fromHistory ? "history " : "") << line->order_detail_id
+                                                << " failed");
+                    ++unchanged;
+                    break;  // the database is away: the rest is not tried
+                }
+                if (changed) {
+                    QV_INFO("TableDlg", "undo " << (line->fromHistory ? "history " : "") << line->order_detail_id
+                                                << " done");
+                } else {
+                    QV_INFO("TableDlg", "undo " << line->order_detail_id << " changed nothing: the line is no longer "
+                                                << "as shown");
+                    ++unchanged;
+                }
+            }
         }
         ShowServingInfo(m_nCurrentTableId);
+        if (unchanged > 0)
+            ShowMsgBoxOk(GetText(232));
     });
 }
 

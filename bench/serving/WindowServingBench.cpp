@@ -131,7 +131,7 @@ void BM_ServedQuantityWrite(benchmark::State& state)
     int id = 1;
     for (auto _ : state) {
         CDBSelect db;
-        const bool written = db.UpdataOrder_detail_Ready_qty(true, false, QString::number(id), 0.0f, 2.0f, false);
+        const bool written = db.UpdataOrder_detail_Ready_qty(true, false, QString::number(id), 0.0f, 2.0f, 2.0f, false);
         if (!written) {
             state.SkipWithError("the write failed");
             break;

@@ -422,11 +422,10 @@ bool ReduceButtonQuantity(BoardState& state, ButtonList& list, const QString& id
             RewriteQuantityLine(state, *it, DishButtonWidth(state), MeasureFont::Dish);
             return true;
         }
-        const auto position = it - list.begin();
-        list.erase(it);
-        // The record sat where the grid selection is (slot on the current page).
-        if (position == state.selectedDishIndex())
+        // The record was the grid's selected one.
+        if (it->id == state.currentSelectedDishId())
             flag = true;
+        list.erase(it);
         return true;
     });
 }

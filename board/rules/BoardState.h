@@ -87,6 +87,14 @@ struct BoardState {
     // Per view: the page of that slot. The selection stays with the dish the operator clicked
     // while other pages are looked at; paging does not move it.
     std::array<int, 4> m_nLastDishPage{1, 1, 1, 1};
+    // Per view: the id of the selected dish record (a menu item id in the All view, an order
+    // line id in the line views). The selection is this identity; slot and page above follow
+    // it. kNoDishChosen: nothing chosen yet (a view shows its first record selected);
+    // kDishSelectionGone: the selected record went away, and nothing is selected until the
+    // operator chooses again.
+    static constexpr int kNoDishChosen = -1;
+    static constexpr int kDishSelectionGone = -2;
+    std::array<int, 4> m_nSelectedDishId{kNoDishChosen, kNoDishChosen, kNoDishChosen, kNoDishChosen};
     QString m_strLastDishID;
     int m_nLastTableIndex = 0;
     int m_bAllTableSelected = 0;
@@ -100,6 +108,8 @@ struct BoardState {
 
     // Services the window (or a test) provides.
     std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
+    // Monotonic process clock in milliseconds (double taps); unset, no command is a double tap.
+    std::function<qint64()> m_processClockMs;
     const ITextMeasurer* m_measurer = nullptr;
     // Shows a text in the program's message box; okCancel asks a question. Returns 1 for
     // OK, 2 for Cancel.
@@ -120,8 +130,23 @@ struct BoardState {
     }
     int& currentViewSlot() { return m_nLastDishIndex[static_cast<size_t>(m_nShowType >= 0 && m_nShowType < 4 ? m_nShowType : 0)]; }
     int& currentViewPage() { return m_nLastDishPage[static_cast<size_t>(m_nShowType >= 0 && m_nShowType < 4 ? m_nShowType : 0)]; }
-    // Index of the selected dish record in the current view's list (its slot on its own page).
-    int selectedDishIndex() { return currentViewSlot() + (currentViewPage() - 1) * 30; }
+    int& currentSelectedDishId() { return m_nSelectedDishId[static_cast<size_t>(m_nShowType >= 0 && m_nShowType < 4 ? m_nShowType : 0)]; }
+    // Index of the selected dish record in the current view's list, found by its id; -1 when
+    // nothing is selected or the record is no longer in the list.
+    int selectedDishIndex()
+    {
+        const int id = currentSelectedDishId();
+        if (id < 0)
+            return -1;
+        const ButtonList& list = currentViewList();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].id == id)
+                return static_cast<int>(i);
+        return -1;
+    }
+    // The index the slot and page of the current view point at (the record a serving's
+    // automatic next selection takes).
+    int slotIndex() { return currentViewSlot() + (currentViewPage() - 1) * 30; }
     // Puts the current view's selection back into a list of `size` records after the list
     // changed: page 1 when its page no longer exists, slot 0 when the list ends before the
     // slot. Returns the selected index (0 for an empty list).
@@ -136,7 +161,7 @@ struct BoardState {
             page = 1;
         if ((page - 1) * 30 + slot >= size)
             slot = 0;
-        return selectedDishIndex();
+        return slotIndex();
     }
 
     // Serving actions and rebuilds hold the timers' rebuilds while they run (they may wait for

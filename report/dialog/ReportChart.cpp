@@ -17,7 +17,10 @@ namespace qv::report {
 ReportChartView::ReportChartView(QWidget* parent) : QChartView(parent)
 {
     setRenderHint(QPainter::Antialiasing);
+    // The view comes with a chart of its own, which setChart() gives up without deleting.
+    QChart* initial = this->chart();
     setChart(new QChart());
+    delete initial;
     chart()->legend()->setAlignment(Qt::AlignTop);
     chart()->setMargins(QMargins(4, 4, 4, 4));
 }

@@ -269,7 +269,7 @@ TEST(BuiltinStrings, TableHoldsTheProgramsTexts)
     };
     for (const Case& c : cases)
         EXPECT_EQ(qv::lang::builtinText(c.id), QString::fromUtf8(c.text)) << c.id;
-    for (int missing : {0, 100, 102, 153, 161, 170, 230})
+    for (int missing : {0, 100, 102, 153, 161, 170, 249})
         EXPECT_TRUE(qv::lang::builtinText(missing).isEmpty()) << missing;
 }
 

@@ -134,6 +134,7 @@ void BoardRig::writeFiles()
 
     QString config = QStringLiteral("[POS]\nLANGUAGE=简体中文\nLOCAL_PRINT=1\n");
     if (fastRefresh) config += QStringLiteral("FAST_REFRESH=1\n");
+    if (doubleTapMs >= 0) config += QStringLiteral("DOUBLE_TAP_MS=%1\n").arg(doubleTapMs);
     if (!fonts.empty()) {
         config += QStringLiteral("[FONT]\n");
         for (const auto& [key, value] : fonts) config += key + QLatin1Char('=') + value + QLatin1Char('\n');

@@ -33,6 +33,8 @@ public:
     std::map<QString, QString> settings;
     // config.ini [POS] FAST_REFRESH=1 when set.
     bool fastRefresh = false;
+    // config.ini [POS] DOUBLE_TAP_MS when not negative.
+    int doubleTapMs = -1;
     // config.ini [FONT] keys; nothing written for an empty map.
     std::map<QString, QString> fonts;
     // config.ini [DB] keys (the database time-outs); nothing written for an empty map.

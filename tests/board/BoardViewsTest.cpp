@@ -134,7 +134,8 @@ TEST_F(BoardViews, ThirtyOneDishesOnTwoPagesAndBackToPageOne)
     EXPECT_EQ(rig.label(ids::kDishPage)->text(), "1");
 }
 
-TEST_F(BoardViews, SelectionStaysOnItsSlotWhenADishIsInsertedBefore)
+// The selection is the dish, not its place: a dish that sorts in before it moves it along.
+TEST_F(BoardViews, SelectionStaysWithItsDishWhenADishIsInsertedBefore)
 {
     for (int id : {20, 30, 40}) {
         posdata::dish(id, QStringLiteral("菜%1").arg(id), QString());
@@ -151,10 +152,14 @@ TEST_F(BoardViews, SelectionStaysOnItsSlotWhenADishIsInsertedBefore)
     posdata::line(100, 10, 10, 1);
     rig.tick();
     EXPECT_EQ(shownIds(dlg), (std::vector<int>{10, 20, 30, 40}));
-    EXPECT_EQ(pressedDishSlot(dlg), 1);
-    EXPECT_EQ(dlg.m_strLastDishID, "20");  // the same place, now another dish
-    EXPECT_TRUE(dlg.m_d_DishButton[1].selected);
-    EXPECT_FALSE(dlg.m_d_DishButton[2].selected);
+    EXPECT_EQ(pressedDishSlot(dlg), 2);
+    EXPECT_EQ(dlg.m_strLastDishID, "30");
+    EXPECT_FALSE(dlg.m_d_DishButton[1].selected);
+    EXPECT_TRUE(dlg.m_d_DishButton[2].selected);
+    // Enter serves the dish that was clicked, not the one now at its old place.
+    rig.processMs += 1000;
+    QTest::keyClick(dlg.searchEdit(), Qt::Key_Return);
+    EXPECT_EQ(dbValue("SELECT order_detail_id FROM order_detail WHERE end_time IS NOT NULL"), "300");
 }
 
 TEST_F(BoardViews, EachViewKeepsItsOwnSlot)

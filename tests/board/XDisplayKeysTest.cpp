@@ -12,6 +12,7 @@ using xdisplay::waitFor;
 // window system delivers serves it (no search typed, so it cannot be a barcode scanner).
 TEST_F(XDisplay, TheFirstReturnServesTheSelectedLine)
 {
+    rig.doubleTapMs = 0;  // the second Return is a deliberate one, however soon it comes
     posdata::dishesWithOneLineEach(2);
     startStation();
     ASSERT_TRUE(waitFor([&] { return trace().contains(QStringLiteral("DishesListAddAllItem end ")); }, 30000))

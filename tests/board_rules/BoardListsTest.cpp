@@ -406,6 +406,7 @@ TEST(ReduceQuantity, FlagWhenTheSelectedRecordGoes)
         b.state.m_nLastDishIndex[0] = c.slot;
         b.state.m_nCurrentDishPageIndex = c.page;
         b.state.m_nLastDishPage[0] = c.page;  // the slot was selected on that page
+        b.state.m_nSelectedDishId[0] = 100 + (c.page - 1) * 30 + c.slot;  // the record selected there
         ButtonList list;
         for (int i = 0; i < 40; ++i)
             list.push_back(record(100 + i, 1));

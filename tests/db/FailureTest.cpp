@@ -60,7 +60,7 @@ TEST_F(FailureTest, ServerDownEveryOperationShowsTheConnectErrorOnceAndChangesNo
     EXPECT_FALSE(dbs.SelectInfoFromMenuItem(items, "", ""));
     EXPECT_FALSE(dbs.SelectAllInfoFromOrder_head(windowStart(), heads));
     EXPECT_FALSE(dbs.SelectOpenOrderLines(windowStart(), 0, lines));
-    EXPECT_FALSE(dbs.UpdataOrder_detail_Ready_qty(true, false, "1", 0.0f, 1.0f, false));
+    EXPECT_FALSE(dbs.UpdataOrder_detail_Ready_qty(true, false, "1", 0.0f, 1.0f, 1.0f, false));
     EXPECT_FALSE(dbs.ExecSql("UPDATE order_detail SET ready_qty = 1"));
     ASSERT_EQ(m_shown.size(), 5);
     for (const QString& shown : m_shown)

@@ -5,6 +5,9 @@
 #include "db/ConnectionTimeouts.h"
 #include "db/DBSelect.h"
 #include "tests/db/DbTestFixture.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QElapsedTimer>
 
 #include <thread>
 
@@ -130,3 +133,40 @@ TEST(ConnectionTimeouts, TheDriverKeywordsFollowTheValues)
 }
 
 }  // namespace
+
+namespace {
+// How long this thread's pause lasts from now, measured by waiting it out.
+qint64 pauseLeftMs()
+{
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_TRUE(qv::test::waitUntil([] { return !qv::db::serverUnansweredLately().has_value(); }, 10000, 5));
+    return waited.elapsed();
+}
+}  // namespace
+
+// A server that keeps hanging is asked again after a pause that doubles; an answer starts
+// the count again. Only lower bounds are checked (a pause never ends early); the cap at
+// four times the first pause is an upper bound, which a loaded machine could not show.
+TEST(UnansweredPause, DoublesWhileTheServerKeepsHanging)
+{
+    qv::db::ConnectionTimeouts t;
+    t.unansweredPauseMs = 100;
+    qv::db::setConnectionTimeouts(t);
+    qv::db::forgetServerUnanswered();
+
+    const qint64 expectedAtLeast[] = {100, 200, 400};
+    for (qint64 atLeast : expectedAtLeast) {
+        qv::db::noteServerUnanswered(QStringLiteral("hung"));
+        ASSERT_EQ(qv::db::serverUnansweredLately().value_or(QString()), QStringLiteral("hung"));
+        EXPECT_GE(pauseLeftMs(), atLeast - 5);
+    }
+    // An answer (forget) ends the pause at once.
+    qv::db::forgetServerUnanswered();
+    EXPECT_FALSE(qv::db::serverUnansweredLately().has_value());
+    qv::db::noteServerUnanswered(QStringLiteral("hung"));
+    EXPECT_TRUE(qv::db::serverUnansweredLately().has_value());
+    EXPECT_TRUE(qv::test::waitUntil([] { return !qv::db::serverUnansweredLately().has_value(); }, 10000, 5));
+    qv::db::forgetServerUnanswered();
+    qv::db::setConnectionTimeouts({});
+}

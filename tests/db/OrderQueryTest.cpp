@@ -316,7 +316,7 @@ TEST_F(OrderQueryTest, ServingUpdateWritesQuantityAndTimeIntoTheRightTable)
         const QString written = c.fromHistory ? "history_order_detail" : "order_detail";
         const QString untouched = c.fromHistory ? "order_detail" : "history_order_detail";
         CDBSelect dbs;
-        ASSERT_TRUE(dbs.UpdataOrder_detail_Ready_qty(c.complete, c.fromHistory, QStringLiteral("1001"), 0.0f, c.readyQty, c.late))
+        ASSERT_TRUE(dbs.UpdataOrder_detail_Ready_qty(c.complete, c.fromHistory, QStringLiteral("1001"), 0.0f, 3.0f, c.readyQty, c.late))
             << c.what;
         EXPECT_EQ(db().scalar("SELECT ready_qty FROM " + written + " WHERE order_detail_id=1001"), c.stored) << c.what;
         EXPECT_EQ(db().scalar("SELECT end_time IS NOT NULL FROM " + written + " WHERE order_detail_id=1001"),
@@ -338,12 +338,12 @@ TEST_F(OrderQueryTest, PartialServingIsReadAgainWithItsNewAmount)
 {
     insert("order_detail", {.id = 1001, .quantity = "3"});
     CDBSelect dbs;
-    ASSERT_TRUE(dbs.UpdataOrder_detail_Ready_qty(false, false, QStringLiteral("1001"), 0.0f, 1.0f, false));
+    ASSERT_TRUE(dbs.UpdataOrder_detail_Ready_qty(false, false, QStringLiteral("1001"), 0.0f, 3.0f, 1.0f, false));
     OrderDetailList out;
     ASSERT_TRUE(dbs.SelectOpenOrderLines(windowStart(), 0, out));
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out.front().ready_qty, "1.000000");
-    ASSERT_TRUE(dbs.UpdataOrder_detail_Ready_qty(true, false, QStringLiteral("1001"), 1.0f, 3.0f, true));
+    ASSERT_TRUE(dbs.UpdataOrder_detail_Ready_qty(true, false, QStringLiteral("1001"), 1.0f, 3.0f, 3.0f, true));
     out.clear();
     ASSERT_TRUE(dbs.SelectOpenOrderLines(windowStart(), 0, out));
     EXPECT_TRUE(out.empty());
@@ -360,46 +360,61 @@ TEST_F(OrderQueryTest, ServingUpdateOfAnIdThatIsNotANumberChangesNothing)
     insert("order_detail", {.id = 1002, .quantity = "3"});
     CDBSelect dbs;
     for (const char* id : {"1001' OR '1'='1", "", "abc", "1001;DELETE FROM order_detail"})
-        EXPECT_FALSE(dbs.UpdataOrder_detail_Ready_qty(true, false, QString::fromUtf8(id), 0.0f, 3.0f, false)) << id;
+        EXPECT_FALSE(dbs.UpdataOrder_detail_Ready_qty(true, false, QString::fromUtf8(id), 0.0f, 3.0f, 3.0f, false)) << id;
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM order_detail WHERE ready_qty=0 AND end_time IS NULL"), "2");
     EXPECT_TRUE(m_shown.isEmpty());
 }
 
-TEST_F(OrderQueryTest, UndoResetsTheListedLinesOfOneTable)
+// An undo takes a serving back only while the line is as the table dialog showed it, in the
+// table it came from, and says whether it changed the row.
+TEST_F(OrderQueryTest, UndoTakesBackOnlyALineThatIsStillAsShown)
 {
     struct Case {
         const char* what;
         bool fromHistory;
-        QString idList;
-        bool ok;
-        QStringList resetCurrent, resetHistory;
+        const char* id;
+        float shownQty;        // ready_qty as the dialog read it (without the late sign)
+        const char* shownEnd;  // end_time as read: "same" for the stored one
+        const char* change;    // what happened to the row meanwhile (SQL SET part), or ""
+        bool ok, changed;
     };
     const Case cases[] = {
-        {"two current lines", false, "1,3", true, {"1", "3"}, {}},
-        {"history line", true, "2", true, {}, {"2"}},
-        {"blanks and zero padding", false, " 01 , 2 ", true, {"1", "2"}, {}},
-        {"non-numeric items dropped", false, "3,x,1) OR (1=1", true, {"3"}, {}},
-        {"nothing numeric", false, "x,y", false, {}, {}},
-        {"empty", true, "", false, {}, {}},
+        {"served late, unchanged", false, "1", 2.0f, "same", "", true, true},
+        {"history line", true, "1", 2.0f, "same", "", true, true},
+        {"any end time when the shown one is no time", false, "1", 2.0f, "?", "", true, true},
+        {"taken back elsewhere meanwhile", false, "1", 2.0f, "same", "ready_qty=0, end_time=NULL", true, false},
+        {"taken back and served again elsewhere", false, "1", 2.0f, "same",
+         "end_time=NOW() + INTERVAL 1 MINUTE", true, false},
+        {"served amount differs", false, "1", 1.0f, "same", "", true, false},
+        {"returned at the POS", false, "1", 2.0f, "same", "is_return_item=1", true, false},
+        {"not an id", false, "1) OR (1=1", 2.0f, "same", "", false, false},
     };
     for (const Case& c : cases) {
         db().reset();
-        for (int id : {1, 2, 3}) {
-            for (const char* table : {"order_detail", "history_order_detail"})
-                insert(QString::fromLatin1(table), {.id = id, .quantity = "2", .readyQty = "-2", .endTime = "NOW()"});
-        }
+        for (const char* table : {"order_detail", "history_order_detail"})
+            insert(QString::fromLatin1(table),
+                   {.id = 1, .quantity = "2", .readyQty = "-2", .endTime = "NOW() - INTERVAL 5 MINUTE"});
+        const QString table = c.fromHistory ? "history_order_detail" : "order_detail";
+        const QString other = c.fromHistory ? "order_detail" : "history_order_detail";
+        const QString shownEnd = QString::fromLatin1(c.shownEnd) == "same"
+                                     ? db().scalar("SELECT end_time FROM " + table + " WHERE order_detail_id=1")
+                                     : QString::fromLatin1(c.shownEnd);
+        if (*c.change)
+            ASSERT_TRUE(db().exec("UPDATE " + table + " SET " + QString::fromLatin1(c.change)));
+        const QString before = db().scalar("SELECT CONCAT(ready_qty, '/', IFNULL(end_time, '-')) FROM " + table);
         CDBSelect dbs;
-        EXPECT_EQ(dbs.UpdateOrder_detail_undo(c.fromHistory, c.idList), c.ok) << c.what;
-        const auto reset = [&](const char* table) {
-            QStringList out;
-            for (const QStringList& row : db().query(QStringLiteral("SELECT order_detail_id FROM %1 WHERE ready_qty=0 AND "
-                                                                    "end_time IS NULL ORDER BY order_detail_id")
-                                                         .arg(QLatin1String(table))))
-                out << row.value(0);
-            return out;
-        };
-        EXPECT_EQ(reset("order_detail"), c.resetCurrent) << c.what;
-        EXPECT_EQ(reset("history_order_detail"), c.resetHistory) << c.what;
+        bool changed = true;
+        EXPECT_EQ(dbs.UpdateOrder_detail_undo(c.fromHistory, QString::fromLatin1(c.id), c.shownQty, shownEnd, &changed),
+                  c.ok)
+            << c.what;
+        EXPECT_EQ(changed, c.changed) << c.what;
+        if (c.changed)
+            EXPECT_EQ(db().scalar("SELECT CONCAT(ready_qty, '/', IFNULL(end_time, '-')) FROM " + table), "0.000000/-")
+                << c.what;
+        else
+            EXPECT_EQ(db().scalar("SELECT CONCAT(ready_qty, '/', IFNULL(end_time, '-')) FROM " + table), before)
+                << c.what;
+        EXPECT_EQ(db().scalar("SELECT ready_qty FROM " + other), "-2.000000") << c.what << ": the other table";
     }
 }
 

@@ -42,30 +42,35 @@ TEST(StatementText, ServingUpdateAndUndo)
 {
     struct Case {
         bool complete, history;
-        float qty, read;
+        float qty, read, quantity;
         const char* expected;
     };
     const Case cases[] = {
-        {true, false, 3.0f, 0.0f,
+        {true, false, 3.0f, 0.0f, 3.0f,
          "UPDATE order_detail SET ready_qty = '3.000000',end_time=NOW() WHERE order_detail_id='12' AND end_time IS NULL "
-         "AND ABS(ready_qty) BETWEEN -0.000500 AND 0.000500;"},
-        {false, false, 1.5f, 1.0f,
+         "AND is_return_item=0 AND ABS(ready_qty) BETWEEN -0.000500 AND 0.000500 AND quantity BETWEEN 2.999500 AND "
+         "3.000500;"},
+        {false, false, 1.5f, 1.0f, 3.0f,
          "UPDATE order_detail SET ready_qty = '1.500000' WHERE order_detail_id='12' AND end_time IS NULL AND "
-         "ABS(ready_qty) BETWEEN 0.999500 AND 1.000500;"},
-        {true, true, -2.0f, 1.25f,
+         "is_return_item=0 AND ABS(ready_qty) BETWEEN 0.999500 AND 1.000500 AND quantity BETWEEN 2.999500 AND 3.000500;"},
+        {true, true, -2.0f, 1.25f, 2.0f,
          "UPDATE history_order_detail SET ready_qty = '-2.000000',end_time=NOW() WHERE order_detail_id='12' AND "
-         "end_time IS NULL AND ABS(ready_qty) BETWEEN 1.249500 AND 1.250500;"},
+         "end_time IS NULL AND is_return_item=0 AND ABS(ready_qty) BETWEEN 1.249500 AND 1.250500 AND quantity BETWEEN "
+         "1.999500 AND 2.000500;"},
         // Large amounts: the slack grows with the six significant digits of the board's "%g".
-        {false, true, 1300.0f, 1234.5f,
+        {false, true, 1300.0f, 1234.5f, 1400.0f,
          "UPDATE history_order_detail SET ready_qty = '1300.000000' WHERE order_detail_id='12' AND end_time IS NULL "
-         "AND ABS(ready_qty) BETWEEN 1234.487655 AND 1234.512345;"},
+         "AND is_return_item=0 AND ABS(ready_qty) BETWEEN 1234.487655 AND 1234.512345 AND quantity BETWEEN 1399.986000 "
+         "AND 1400.014000;"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(sql::servingUpdate(c.complete, c.history, c.qty, c.read, 12), c.expected);
-    EXPECT_EQ(sql::servingUndo(false, "1,2"),
-              "UPDATE order_detail SET ready_qty='0',end_time=NULL WHERE order_detail_id in (1,2);");
-    EXPECT_EQ(sql::servingUndo(true, "3"),
-              "UPDATE history_order_detail SET ready_qty='0',end_time=NULL WHERE order_detail_id in (3);");
+        EXPECT_EQ(sql::servingUpdate(c.complete, c.history, c.qty, c.read, c.quantity, 12), c.expected);
+    EXPECT_EQ(sql::servingUndo(false, 7, 2.0f, "2024-05-15 12:30:00"),
+              "UPDATE order_detail SET ready_qty='0',end_time=NULL WHERE order_detail_id=7 AND end_time='2024-05-15 "
+              "12:30:00' AND is_return_item=0 AND ABS(ready_qty) BETWEEN 1.999500 AND 2.000500;");
+    EXPECT_EQ(sql::servingUndo(true, 3, 1.5f, QString()),
+              "UPDATE history_order_detail SET ready_qty='0',end_time=NULL WHERE order_detail_id=3 AND end_time IS NOT "
+              "NULL AND is_return_item=0 AND ABS(ready_qty) BETWEEN 1.499500 AND 1.500500;");
 }
 
 TEST(StatementText, CatalogueStatements)

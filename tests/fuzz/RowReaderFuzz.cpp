@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     case 4: {
         bool refused = false;
-        const bool written = db.UpdataOrder_detail_Ready_qty(true, false, QStringLiteral("7"), 1.0f, 2.0f, true, &refused);
+        const bool written = db.UpdataOrder_detail_Ready_qty(true, false, QStringLiteral("7"), 1.0f, 2.0f, 2.0f, true, &refused);
         if (written && refused)
             std::abort();
         break;

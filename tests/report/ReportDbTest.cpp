@@ -214,13 +214,13 @@ TEST(ReportDay, ALineServedInTwoPartsThroughTheServingUpdate)
     request.now = ordered.addSecs(900);
 
     CDBSelect station;
-    ASSERT_TRUE(station.UpdataOrder_detail_Ready_qty(false, false, QStringLiteral("40"), 0.0f, 1.0f, true));
+    ASSERT_TRUE(station.UpdataOrder_detail_Ready_qty(false, false, QStringLiteral("40"), 0.0f, 3.0f, 1.0f, true));
     ServiceReport r = readAndCompute(request);
     EXPECT_EQ(r.total.lines, 0);
     EXPECT_EQ(r.openLines, 1);
     EXPECT_DOUBLE_EQ(r.openPortions, 2);
 
-    ASSERT_TRUE(station.UpdataOrder_detail_Ready_qty(true, false, QStringLiteral("40"), 1.0f, 3.0f, true));
+    ASSERT_TRUE(station.UpdataOrder_detail_Ready_qty(true, false, QStringLiteral("40"), 1.0f, 3.0f, 3.0f, true));
     const QDateTime served =
         QDateTime::fromString(db.scalar(QStringLiteral("SELECT end_time FROM order_detail WHERE order_detail_id=40")),
                               QStringLiteral("yyyy-MM-dd HH:mm:ss"));

@@ -58,8 +58,12 @@ void ListBoardView::selectAt(int index)
     ButtonList& list = m_state.currentViewList();
     for (ButtonInfo& r : list)
         r.selected = 0;
-    if (index >= 0 && index < static_cast<int>(list.size()))
+    if (index >= 0 && index < static_cast<int>(list.size())) {
         list[static_cast<size_t>(index)].selected = 1;
+        m_state.currentSelectedDishId() = list[static_cast<size_t>(index)].id;
+    } else {
+        m_state.currentSelectedDishId() = BoardState::kDishSelectionGone;  // an empty slot
+    }
     if (m_state.currentViewSlot() != slot || m_state.currentViewPage() != page) {
         m_state.currentViewSlot() = slot;
         m_state.currentViewPage() = page;

@@ -423,10 +423,13 @@ TEST_F(ServingFixture, BadSelectionsWriteNothing)
     actions.OnBnClickedButtonComplete2();
     untouched("line gone");
     EXPECT_EQ(state.m_d_DishButton.size(), 1u) << "a dish with nothing served keeps its button";
+    // The second Complete on a selected line that is no longer open says so.
+    EXPECT_EQ(messages, std::vector<QString>{GetText(228)});
+    messages.clear();
 
     // Enter on an empty slot of the grid.
     load();
-    state.currentViewSlot() = 7;
+    view.OnBnClickedDishButton(7007);
     actions.ServingDish(false);
     untouched("empty slot");
 

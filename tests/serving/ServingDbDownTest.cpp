@@ -30,8 +30,15 @@ TEST_F(ServingFixture, CompleteWithTheServerStoppedShowsTheErrorAndLosesNothing)
 
     ASSERT_GE(errors.size(), 2u) << "each action that could not connect shows the error";
     EXPECT_TRUE(messages.empty());
-    // The board followed the servings in memory.
-    EXPECT_EQ(boardLine(10), nullptr);
+    // A serving that was not written is not shown as done and gets no slip: the board keeps
+    // both lines as they were read.
+    ASSERT_NE(boardLine(10), nullptr);
+    EXPECT_FLOAT_EQ(board::GetNotServedQuantityToFloat(*boardLine(10)), 2.0f);
+    EXPECT_NE(boardLine(11), nullptr);
+    EXPECT_EQ(state.m_d_TableButton.size(), 2u);
+    ASSERT_EQ(state.m_d_DishButton.size(), 1u);
+    EXPECT_DOUBLE_EQ(state.m_d_DishButton[0].quantity, 3.0);
+    EXPECT_TRUE(state.m_printQueue.snapshot().empty());
 
     // Nothing reached the rows, and the next read of the open lines has them again.
     EXPECT_EQ(readyQty(10), QStringLiteral("1.000000"));

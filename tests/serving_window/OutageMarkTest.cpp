@@ -92,4 +92,26 @@ TEST_F(OutageMark, StandsWhileTheServerIsAwayAndGoesWithTheFirstGoodRefresh)
     EXPECT_TRUE(markShown(dlg));
 }
 
+// The mark tells when the first reading failed, not when the operator got round to closing
+// the boxes that reading showed.
+TEST_F(OutageMark, ShowsWhenTheFirstReadingFailedNotWhenItsBoxesWereClosed)
+{
+    CQuorvelDlg& dlg = openAndRefresh();
+    QDateTime now = QDateTime::fromString(QStringLiteral("2026-03-02 19:58:00"), Qt::ISODate);
+    dlg.m_clock = [&now] { return now; };
+    rig.tick();
+    ASSERT_FALSE(markShown(dlg));
+    // Each box of that refresh stays open three minutes before it is closed.
+    setMsgBoxHook([&](const QString& text, bool) {
+        rig.messages << text;
+        now = now.addSecs(180);
+        return 1;
+    });
+    TestPosDb::instance().stopOwnServer();
+    rig.tick();
+    ASSERT_GE(rig.messages.size(), 1);
+    ASSERT_TRUE(markShown(dlg));
+    EXPECT_EQ(dlg.outageMark()->toolTip(), GetText(229).replace(QStringLiteral("%s"), QStringLiteral("19:58")));
+}
+
 }  // namespace

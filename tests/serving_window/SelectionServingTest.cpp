@@ -126,20 +126,20 @@ TEST_F(SelectionServing, TheSameSlotOnAnotherPageSelectsItsFirstLine)
     EXPECT_EQ(endedLines(), std::vector<int>{1033});
 }
 
-// A page-2 slot beyond a list that became shorter: the State rule puts the selection back
-// (slot 0, or page 1 when page 2 has gone), and strip and heading follow the pressed dish.
+// The selection is the dish, not its place: dishes served elsewhere before it move it along
+// the grid; when the selected dish itself goes, nothing is selected and nothing is served.
 struct ShrinkCase {
     const char* name;
-    int left;          // dishes left after the refresh
-    int page;          // shown afterwards
-    int pressedSlot;
-    int pressedDish;
+    std::vector<int> servedElsewhere;  // dishes whose line another station serves
+    int page;                          // shown afterwards
+    int pressedSlot;                   // -1: none
+    int pressedDish;                   // 0: none
 };
 void PrintTo(const ShrinkCase& c, std::ostream* os) { *os << c.name; }
 
 class ShortenedList : public SelectionServing, public ::testing::WithParamInterface<ShrinkCase> {};
 
-TEST_P(ShortenedList, TheStripAndHeadingBelongToThePressedDish)
+TEST_P(ShortenedList, TheSelectionIsTheDishOrNothing)
 {
     const ShrinkCase& c = GetParam();
     posdata::dishesWithOneLineEach(36);
@@ -147,23 +147,46 @@ TEST_P(ShortenedList, TheStripAndHeadingBelongToThePressedDish)
     clickId(ids::kDishNext);
     clickDish(4);  // dish 35
     ASSERT_EQ(dlg.m_strLastDishID, QStringLiteral("35"));
-    for (int d = c.left + 1; d <= 36; ++d) serveElsewhere(1000 + d);
+    for (int d : c.servedElsewhere) serveElsewhere(1000 + d);
     rig.tick();
-    ASSERT_EQ(static_cast<int>(dlg.m_d_DishButton.size()), c.left);
+    ASSERT_EQ(dlg.m_d_DishButton.size(), 36 - c.servedElsewhere.size());
     EXPECT_EQ(dlg.m_nCurrentDishPageIndex, c.page);
     EXPECT_EQ(pressedDishSlot(), c.pressedSlot);
+    const auto before = servingColumns();
+    BatchAnswerer answers(dlg, {});
+    if (c.pressedDish == 0) {
+        EXPECT_TRUE(selectedIds(dlg.m_d_DishButton).empty());
+        EXPECT_TRUE(dlg.m_strLastDishID.isEmpty());
+        EXPECT_FALSE(rig.label(ids::kSelectedDishLine)->isVisible());
+        EXPECT_TRUE(dlg.m_d_TableButton.empty());
+        EXPECT_EQ(rig.caption(ids::kCompleteTables), QStringLiteral("完成"));
+        // Enter, Complete and F3 serve nothing: no dish nobody chose.
+        key(Qt::Key_Return);
+        clickId(ids::kCompleteTables);
+        key(Qt::Key_F3);
+        EXPECT_EQ(answers.unexpectedDialogs(), 0);
+        EXPECT_EQ(servingColumns(), before);
+        EXPECT_TRUE(queuedTickets().empty());
+        // Also through the next refresh: nothing is picked in the dish's place.
+        rig.tick();
+        EXPECT_EQ(pressedDishSlot(), -1);
+        key(Qt::Key_Return);
+        EXPECT_EQ(servingColumns(), before);
+        return;
+    }
     EXPECT_EQ(selectedIds(dlg.m_d_DishButton), std::vector<int>{c.pressedDish});
     EXPECT_EQ(dlg.m_strLastDishID, QString::number(c.pressedDish));
     EXPECT_TRUE(headingText().contains(QStringLiteral("菜%1").arg(c.pressedDish))) << headingText().toStdString();
     EXPECT_EQ(selectedIds(dlg.m_d_TableButton), std::vector<int>{1000 + c.pressedDish});
     key(Qt::Key_Return);
     EXPECT_TRUE(hasEndTime(1000 + c.pressedDish));
-    EXPECT_EQ(static_cast<int>(endedLines().size()), 36 - c.left + 1);
+    EXPECT_EQ(endedLines().size(), c.servedElsewhere.size() + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ShortenedList,
-                         ::testing::Values(ShrinkCase{"PageTwoStays", 33, 2, 0, 31},
-                                           ShrinkCase{"PageTwoGone", 30, 1, 4, 5}),
+                         ::testing::Values(ShrinkCase{"SelectedStaysOthersBeforeGo", {1, 2, 3, 36}, 2, 1, 35},
+                                           ShrinkCase{"SelectedGoesPageTwoStays", {34, 35, 36}, 2, -1, 0},
+                                           ShrinkCase{"SelectedGoesPageTwoGone", {31, 32, 33, 34, 35, 36}, 1, -1, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------
@@ -359,7 +382,7 @@ TEST_P(RefreshWhileWaiting, WaitsUntilTheActionHasEnded)
     if (c.inMessage) {
         // A line gone meanwhile is not written, and the operator is told so.
         QStringList expected{QStringLiteral("分批数量超过订单总量")};
-        if (c.selectedGoes) expected << GetText(228);
+        if (c.selectedGoes) expected << GetText(230);  // deleted at the POS
         EXPECT_EQ(rig.messages, expected);
     }
 

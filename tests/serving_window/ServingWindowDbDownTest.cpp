@@ -45,10 +45,17 @@ TEST_F(ServingWindowDbDown, ServingWithTheServerStoppedLosesNothingAndTheLineCom
     const auto before = servingColumns();
 
     stopServer();
+    const int shownBefore = static_cast<int>(shownErrors().size());
     clickId(ids::kCompleteTables);
-    // The board followed the serving in memory.
-    EXPECT_EQ(ids(dlg.m_d_TableButton), std::vector<int>{1002});
-    // More servings and a refresh while the server is away: each fails and the board goes on.
+    // A serving that was not written is not shown as done and gets no slip; the operator is
+    // told once.
+    EXPECT_EQ(ids(dlg.m_d_TableButton), (std::vector<int>{1001, 1002}));
+    EXPECT_EQ(selectedIds(dlg.m_d_TableButton), std::vector<int>{1001});
+    EXPECT_EQ(dishButtonQuantityText(0), QStringLiteral("x3"));
+    EXPECT_TRUE(queuedTickets().empty());
+    EXPECT_EQ(static_cast<int>(shownErrors().size()), shownBefore + 1) << shownErrors().join('|').toStdString();
+    // More servings and a refresh while the server is away: each fails, the board goes on
+    // and keeps showing the lines as the database has them.
     {
         BatchAnswerer answers(dlg, {{QStringLiteral("0.5")}});
         clickId(ids::kBatchServing);
@@ -57,6 +64,9 @@ TEST_F(ServingWindowDbDown, ServingWithTheServerStoppedLosesNothingAndTheLineCom
     key(Qt::Key_Return);
     rig.tick();
     EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(ids(dlg.m_d_TableButton), (std::vector<int>{1001, 1002}));
+    EXPECT_EQ(dishButtonQuantityText(0), QStringLiteral("x3"));
+    EXPECT_TRUE(queuedTickets().empty());
 
     startServer();
     EXPECT_EQ(servingColumns(), before) << "nothing reached the rows";

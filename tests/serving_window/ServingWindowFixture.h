@@ -141,6 +141,8 @@ protected:
     {
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString() << " is not shown";
+        // A deliberate press, not a double tap on the one before.
+        rig.processMs += 1000;
         QTest::mouseClick(button, Qt::LeftButton);
     }
     void clickId(int id) { click(rig.button(id)); }

@@ -635,8 +635,9 @@ TEST_F(ServingWindow, ASelectionWhoseLineHasGoneWritesNothing)
     key(Qt::Key_Return);
     key(Qt::Key_F3);
     clickId(ids::kBatchServing);
-    // The table-dish column still holds the deleted line, selected.
-    ASSERT_EQ(selectedIds(dlg.m_d_TableDishButton), std::vector<int>{1002});
+    // The table-dish column follows the database: the deleted line has gone from it.
+    EXPECT_EQ(record(dlg.m_d_TableDishButton, 1002), nullptr);
+    EXPECT_TRUE(selectedIds(dlg.m_d_TableDishButton).empty());
     clickId(ids::kCompleteTableDishes);
     EXPECT_EQ(answers.unexpectedDialogs(), 0) << "no quantity asked for a line that is not there";
     EXPECT_EQ(servingColumns(), before);

@@ -223,6 +223,26 @@ TEST_F(PickerTest, SearchShowsMatchesOnlyAndBackToFloorZero)
     EXPECT_EQ(panel.pageUpButton()->y(), 4 * 120 + 20);
 }
 
+// A search whose reading failed leaves the floor on screen, and its clicks mean the floor's
+// tables, not those of an earlier search.
+TEST_F(PickerTest, AFailedSearchKeepsTheFloorsClicks)
+{
+    restaurant();
+    CStaticTable& panel = open();
+    panel.ShowTableByTableIdOrTableName(QStringLiteral("T"));
+    ASSERT_EQ(panel.searchList().size(), 2u);
+    panel.FloorSwitch(0);
+    ASSERT_TRUE(panel.floorMode());
+    db().exec(QStringLiteral("RENAME TABLE `tables` TO tables_away"));
+    panel.ShowTableByTableIdOrTableName(QStringLiteral("H"));
+    db().exec(QStringLiteral("RENAME TABLE tables_away TO `tables`"));
+    EXPECT_TRUE(panel.floorMode());
+    EXPECT_EQ(panel.tableButtons().size(), 68u);
+    QTest::mouseClick(panel.tableButtons()[0], Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_host.chosen, (std::vector<quintptr>{1})) << "the floor's first table, H01";
+}
+
 TEST_F(PickerTest, NoCentreOneOpensWithFloorsButNoTables)
 {
     db().exec(QStringLiteral("INSERT INTO rvc_center VALUES (2, 'Terrace', '', 0, 0)"));

@@ -2,6 +2,7 @@
 // choosing a table, the two lists, undo, reprint and the keys.
 #include "tables/TableDlg.h"
 
+#include "app/LanguageTable.h"
 #include "app/TextNumbers.h"
 #include "controls/ListCtrlCl.h"
 #include "controls/RoundButton2.h"
@@ -191,6 +192,45 @@ TEST_F(TableDlgTest, UndoResetsEachLineInTheTableItCameFrom)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT end_time FROM history_order_detail WHERE order_detail_id = 60")),
               QStringLiteral("<NULL>"));
     EXPECT_EQ(rowIds(dlg.servedList()), (std::vector<qint64>{58}));
+}
+
+// Undo takes a serving back only while it is as the dialog shows it: what another station
+// changed meanwhile stays, the operator is told in the board's language, and the log does not
+// call it done.
+TEST_F(TableDlgTest, UndoLeavesALineThatChangedSinceItWasShown)
+{
+    struct Case {
+        const char* what;
+        const char* change;  // on line 57 after the dialog showed it
+    };
+    const Case cases[] = {
+        {"taken back and served again elsewhere", "UPDATE order_detail SET end_time = NOW() + INTERVAL 1 MINUTE "
+                                                  "WHERE order_detail_id = 57"},
+        {"taken back elsewhere", "UPDATE order_detail SET ready_qty = 0, end_time = NULL WHERE order_detail_id = 57"},
+        {"returned at the POS", "UPDATE order_detail SET is_return_item = 1 WHERE order_detail_id = 57"},
+    };
+    const QString shown = QStringLiteral("ready_qty = %1, end_time = '%2', is_return_item = 0")
+                              .arg(db().scalar("SELECT ready_qty FROM order_detail WHERE order_detail_id = 57"),
+                                   db().scalar("SELECT end_time FROM order_detail WHERE order_detail_id = 57"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Both lines served as the fixture has them.
+        db().exec("UPDATE order_detail SET " + shown + " WHERE order_detail_id = 57");
+        db().exec("UPDATE order_detail SET ready_qty = 1, end_time = NOW() WHERE order_detail_id = 58");
+        CTableDlg& dlg = open();
+        choose(dlg, 1);
+        db().exec(QString::fromLatin1(c.change));
+        const QString before = db().scalar(
+            QStringLiteral("SELECT CONCAT(ready_qty, '/', IFNULL(end_time, '-')) FROM order_detail WHERE order_detail_id = 57"));
+        m_messages.clear();
+        selectRows(dlg.servedList(), {0, 1});  // 57 and 58
+        QTest::mouseClick(dlg.button(CTableDlg::IDC_BUTTON_UNDO), Qt::LeftButton);
+        EXPECT_EQ(db().scalar(QStringLiteral(
+                      "SELECT CONCAT(ready_qty, '/', IFNULL(end_time, '-')) FROM order_detail WHERE order_detail_id = 57")),
+                  before);
+        EXPECT_EQ(cell("end_time", 58), QStringLiteral("<NULL>")) << "the unchanged line is taken back";
+        EXPECT_EQ(m_messages, QStringList{GetText(232)});
+    }
 }
 
 TEST_F(TableDlgTest, UndoWithoutSelectedServedRowsChangesNothing)
