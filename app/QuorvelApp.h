@@ -4,6 +4,7 @@
 //
 // What blocks or needs windows goes through hooks that main() wires: the first-run
 // settings dialog, the "already running" notice, and the board. Tests wire their own.
+#include "board/BoardSession.h"
 #include "settings/SetingIniInfo.h"
 
 #include <QString>
@@ -13,15 +14,6 @@
 namespace qv::platform {
 class SingleInstanceLock;
 }
-
-// One run of the serving board. The application destroys it only after
-// stopPrintWorker() returned, so the worker never outlives the board's storage.
-class IBoardSession {
-public:
-    virtual ~IBoardSession() = default;
-    virtual void runModal() = 0;         // returns when the board closes
-    virtual void stopPrintWorker() = 0;  // stops and joins the print worker, if any
-};
 
 struct QuorvelAppHooks {
     // Runs the settings dialog modally in first-run mode. Default: nothing.

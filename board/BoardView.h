@@ -2,7 +2,7 @@
 // What the serving actions need from the board window: the areas, selection and counters
 // that live on widgets, the rebuilds, the timers and the batch quantity dialog.
 // CQuorvelDlg implements it.
-#include "board/ButtonInfo.h"
+#include "board/rules/ButtonInfo.h"
 
 class BoardView {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // The serving board as the application runs it: one modal run of CQuorvelDlg.
-#include "app/QuorvelApp.h"
+#include "board/BoardSession.h"
 #include "board/QuorvelDlg.h"
 
 #include <memory>

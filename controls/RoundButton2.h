@@ -4,7 +4,7 @@
 // centred, or positioned text lines). Both looks and all text are rendered into one
 // off-screen picture of W × 2H (normal look on top, pressed look below) when the button is
 // stale; a paint is one copy of the shown half.
-#include "controls/ButtonTextLine.h"
+#include "board/rules/ButtonTextLine.h"
 
 #include <QAbstractButton>
 #include <QFont>

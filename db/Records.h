@@ -65,8 +65,6 @@ struct TableInfo {
     QString party_table;
 };
 
-struct ButtonInfo;  // board/ButtonInfo.h
-
 struct RvcCenterInfo {
     int left = 0, top = 0, right = 0, bottom = 0;  // owned by the table picker
     QString picture;                                // owned by the table picker

@@ -10,6 +10,8 @@ build=${QV_BUILD_DIR:-$root/build}
 started=$(date +%s)
 
 bash "$root/scripts/setup.sh" "$build"
+# The includes follow the layer order (also a CTest case; here it fails before any test runs).
+bash "$root/scripts/check-layers.sh" "$root"
 
 # shellcheck source=scripts/posdb-session.sh
 . "$root/scripts/posdb-session.sh"

@@ -2,9 +2,8 @@
 // The plain rules of the floor and table picker: the grid it lays table buttons on, the
 // control ids of its floor buttons, and what one table button shows. No widgets here, so
 // tests call them directly.
-#include <QRgb>  // before ButtonInfo.h, whose ButtonTextLine uses QRgb
 
-#include "board/ButtonInfo.h"
+#include "board/rules/ButtonInfo.h"
 #include "db/Records.h"
 
 #include <QString>

@@ -3,9 +3,8 @@
 // the order lines of the last rebuild, every button list and the view/selection state.
 // The board window derives from it; the rules, builders, list operations and serving
 // actions work on it without any window.
-#include <QRgb>  // before ButtonInfo.h, whose ButtonTextLine uses QRgb
 
-#include "board/ButtonInfo.h"
+#include "board/rules/ButtonInfo.h"
 #include "board/rules/TextMeasurer.h"
 #include "db/Records.h"
 #include "settings/SetingIniInfo.h"

@@ -2,7 +2,7 @@
 // A short-name view's own copy of button records, handed back to the board on request.
 #include <QRgb>
 
-#include "board/ButtonInfo.h"
+#include "board/rules/ButtonInfo.h"
 
 class CStaticShowShort {
 public:

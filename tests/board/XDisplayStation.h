@@ -5,6 +5,7 @@
 // X server can be started here.
 #include "tests/board/BoardRig.h"
 #include "tests/support/TestPosDb.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,17 +23,8 @@
 
 namespace xdisplay {
 
-// Polls `done` until it holds or `ms` have passed; the other side is another process.
-inline bool waitFor(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
+// Until `done` holds or `ms` have passed; the other side is another process.
+inline bool waitFor(const std::function<bool()>& done, int ms) { return qv::test::waitUntil(done, ms, 50); }
 
 class XDisplay : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include "db/DBSelect.h"
 #include "db/PosStatements.h"
 #include "tests/db/DbTestFixture.h"
+#include "tests/support/WaitUntil.h"
 
 #include <thread>
 
@@ -124,14 +125,14 @@ TEST_F(FailureTest, StatementWhoseConnectionIsKilledIsShownAsNetworkFailure)
     std::thread worker([&] { result = dbs.ExecSql("SELECT SLEEP(60) FROM print_class"); });
     // Find the running statement and end its connection from outside.
     QString id;
-    for (int i = 0; i < 1000 && id.isEmpty(); ++i) {
-        id = db().scalar(QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB='%1' AND INFO LIKE "
-                                        "'SELECT SLEEP(60)%'")
-                             .arg(db().databaseName()));
-        if (id.isEmpty())
-            QThread::msleep(10);
-    }
-    ASSERT_FALSE(id.isEmpty());
+    ASSERT_TRUE(qv::test::waitUntil(
+        [&] {
+            id = db().scalar(QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB='%1' AND INFO LIKE "
+                                            "'SELECT SLEEP(60)%'")
+                                 .arg(db().databaseName()));
+            return !id.isEmpty();
+        },
+        10000));
     ASSERT_TRUE(db().exec("KILL CONNECTION " + id));
     worker.join();
     EXPECT_FALSE(result);
@@ -162,8 +163,7 @@ TEST_F(FailureTest, ConnectTwiceOpensOnce)
         EXPECT_EQ(openConnections(), before + 2);
     }
     // The destructor closed the second connection (the server may take a moment to drop it).
-    for (int i = 0; i < 200 && openConnections() != before + 1; ++i)
-        QThread::msleep(10);
+    qv::test::waitUntil([&] { return openConnections() == before + 1; }, 2000);
     EXPECT_EQ(openConnections(), before + 1);
     EXPECT_TRUE(m_shown.isEmpty());
 }

@@ -6,6 +6,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
 #include "platform/StationFolder.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -15,17 +16,8 @@
 using qv::platform::SingleInstanceLock;
 
 namespace {
-// Polls until `condition` holds or the deadline passes; the caller asserts the result.
-bool eventually(const std::function<bool()>& condition, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
+// Until `condition` holds or the deadline passes; the caller asserts the result.
+bool eventually(const std::function<bool()>& condition, int ms = 10000) { return qv::test::waitUntil(condition, ms, 20); }
 
 // Keeps the locks of these tests away from any station running on this machine.
 class PrivateTempFolder {

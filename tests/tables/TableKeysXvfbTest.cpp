@@ -4,6 +4,7 @@
 // returns to the picker and Esc again to the board, whose F4 opens the dialog once more.
 #include "tests/board/BoardRig.h"
 #include "tests/support/TestPosDb.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -33,18 +34,8 @@ int traceCount(const QString& path, const char* text)
     return static_cast<int>(f.readAll().count(text));
 }
 
-// Polls `done` until it holds or `ms` have passed (the other process works meanwhile).
-bool waitFor(const std::function<bool()>& done, int ms = 15000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        if (done())
-            return true;
-        QThread::msleep(50);
-    }
-    return done();
-}
+// Until `done` holds or `ms` have passed (the other process works meanwhile).
+bool waitFor(const std::function<bool()>& done, int ms = 15000) { return qv::test::waitUntil(done, ms, 50); }
 
 class XServer {
 public:

@@ -1,5 +1,5 @@
 #pragma once
-#include "controls/ButtonTextLine.h"
+#include "board/rules/ButtonTextLine.h"
 #include <QString>
 #include <QtGlobal>
 #include <deque>
