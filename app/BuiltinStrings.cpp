@@ -109,6 +109,7 @@ constexpr BuiltinEntry kBuiltin[] = {
     {230, "这道菜在收银端已更改（数量变了、已退菜或已删除），本次没有写入。看板已刷新。"},  // serving refused, the POS changed or returned the line
     {231, "这张单已转入历史记录，本次没有写入。看板已刷新，请再上一次。"},  // serving refused, the order moved to the history tables
     {232, "有的菜已不是显示的状态（已被其他出品站更改），没有撤销。列表已刷新。"},  // undo changed nothing for some lines
+    {250, "%d 张上菜单未送达打印服务（自 %s 起），正在重试"},  // print backlog notice on the board
     {300, "请输入 %1 到 %2 之间的整数。"},  // range of an integer setting
     {301, "这不是整数。"},  // an integer setting holds other text
     {302, "设置未能保存：无法写入 %1 中的文件，未作任何更改。"},  // settings save failed, with the folder

@@ -1,12 +1,14 @@
 #include "app/ErrorLog.h"
 #include "app/QuorvelApp.h"
 #include "board/QuorvelDlgSession.h"
+#include "board/StationClose.h"
 #include "report/ReportCommand.h"
 #include "report/dialog/ReportDlg.h"
 #include "settings/dialog/SetSystemDlg.h"
 #include "platform/ProgramFolder.h"
 #include "platform/StationFolder.h"
 #include "tables/TableDialogLauncher.h"
+#include "tickets/PrintWorker.h"
 
 #include <QApplication>
 #include <QDir>
@@ -90,7 +92,12 @@ int main(int argc, char** argv)
         };
         return makeBoardSession(settings, std::move(env));
     };
+    // A system shutdown (SIGTERM), Ctrl+C and a closed terminal close like the close button.
+    board::CloseStationOnTerminationSignals();
     CQuorvelApp quorvel(std::move(hooks));
     quorvel.InitInstance();
+    // A print worker stuck past its bound keeps its ticket on disk; end without waiting on it.
+    if (PrintWorkerAbandoned())
+        std::_Exit(0);
     return 0;
 }

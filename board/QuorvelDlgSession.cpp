@@ -1,5 +1,6 @@
 #include "board/QuorvelDlgSession.h"
 
+#include "board/PrintBacklogNotice.h"
 #include "controls/MessageBox.h"
 #include "tickets/BoardPrinting.h"
 #include "tickets/PrintChannel.h"
@@ -84,6 +85,9 @@ void wireBoardPrinting(BoardEnvironment& environment)
     auto printing = std::make_shared<BoardPrinting>();
     environment.startPrinting = [printing](CQuorvelDlg& board) {
         printing->start(board.m_SetingIniInfo, board.m_printQueue, board.m_bRunning);
+        // Slips held up by a failed delivery show as one notice on the board (the board owns it).
+        if (printing->running() && !board.findChild<QLabel*>(QStringLiteral("printBacklogNotice")))
+            new PrintBacklogNotice(&board, [printing] { return printing->backlog(); });
     };
     environment.stopPrinting = [printing] { printing->stop(); };
 }

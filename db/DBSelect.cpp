@@ -670,3 +670,34 @@ bool CDBSelect::InsertPrintTask(const QString& document, QString* driverText)
     }
     return false;
 }
+
+bool CDBSelect::InsertPrintTasks(const QStringList& documents, QString* driverText, QString* sqlState)
+{
+    if (documents.isEmpty())
+        return true;
+    if (!Connect()) {
+        if (driverText)
+            *driverText = QStringLiteral("no connection");
+        return false;
+    }
+    try {
+        Statement st(*m_connection);
+        QString sql = QStringLiteral("INSERT INTO print_task (data) VALUES (?)");
+        for (int i = 0; i < documents.size(); ++i) {
+            st.bindText(static_cast<SQLUSMALLINT>(i + 1), documents[i]);
+            if (i > 0)
+                sql += QStringLiteral(", (?)");
+        }
+        st.execute(sql);
+        return true;
+    } catch (const qv::odbc::Error& e) {
+        if (driverText)
+            *driverText = e.text();
+        if (sqlState)
+            *sqlState = e.sqlState();
+        reportFailure("CDBSelect::InsertPrintTasks", __LINE__, e.text(), e.sqlState());
+    } catch (...) {
+        reportOther("CDBSelect::InsertPrintTasks", __LINE__);
+    }
+    return false;
+}

@@ -79,6 +79,9 @@ public:
     // Serving tickets for the print service: one print_task row holding the whole document,
     // bound as a parameter. On failure *driverText (when given) gets the driver's message.
     bool InsertPrintTask(const QString& document, QString* driverText = nullptr);
+    // Several documents as rows in this order, with one statement: all are inserted or none.
+    // On failure *driverText gets the driver's message and *sqlState its SQLSTATE.
+    bool InsertPrintTasks(const QStringList& documents, QString* driverText = nullptr, QString* sqlState = nullptr);
 
     using RowHandler = std::function<void(qv::odbc::RowReader&)>;
     using Binder = std::function<void(qv::odbc::Statement&)>;

@@ -248,7 +248,7 @@ click 355 103
 click 120 696
 shot 03-dish-selected
 click 1358 1054
-for _ in $(seq 1 50); do [ -f "$out/slips/001.json" ] && break; sleep 0.2; done
+for _ in $(seq 1 50); do [ -f "$out/slips/000001.json" ] && break; sleep 0.2; done
 sleep 1.5
 shot 04-after-serving
 # A printer problem reported by the print service stands in a message box: close it.

@@ -1,6 +1,7 @@
 #include "tables/TableServing.h"
 
 #include "app/TextNumbers.h"
+#include "tickets/JsonValue.h"
 #include "tickets/TicketComposer.h"
 
 #include <algorithm>
@@ -51,9 +52,9 @@ std::vector<ServingRow> ServingRows(const OrderDetailList& lines)
             continue;
         ServingRow row;
         row.served = !line.end_time.isEmpty();
-        const QString quantity =
-            row.served ? (line.ready_qty.isEmpty() ? QStringLiteral("0") : line.ready_qty)
-                       : QString::asprintf("%.2f", qv::ToDouble(line.quantity) - qv::ToDouble(line.ready_qty));
+        const QString quantity = row.served
+                                     ? (line.ready_qty.isEmpty() ? QStringLiteral("0") : line.ready_qty)
+                                     : PrintfFixed(qv::ToDouble(line.quantity) - qv::ToDouble(line.ready_qty), 2);
         row.cells = {line.menu_item_name, line.menu_item_id, quantity, line.unit, line.description};
         row.itemData = qv::ToInt(line.order_detail_id);
         rows.push_back(std::move(row));
@@ -78,7 +79,7 @@ TicketItem ListRowItem(const QStringList& titles, const QStringList& cells, qint
     item.emplace_back(QStringLiteral("menu_item_id"), line->menu_item_id);
     item.emplace_back(QStringLiteral("菜品名称2"), names != itemNames.end() ? names->second.second : QString());
     item.emplace_back(QStringLiteral("price"), line->product_price);
-    item.emplace_back(QStringLiteral("total"), QString::asprintf("%f", total));
+    item.emplace_back(QStringLiteral("total"), PrintfFixed(total, 6));
     return item;
 }
 

@@ -1,6 +1,17 @@
 #include "tickets/JsonValue.h"
 
+#include <charconv>
 #include <stdexcept>
+
+QString PrintfFixed(double x, int precision)
+{
+    // to_chars is printf's conversion in the C locale; 400 characters hold any double.
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, precision);
+    if (result.ec != std::errc())
+        return QString();
+    return QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer));
+}
 
 JsonValue::JsonValue(const JsonValue& other) { copyFrom(other); }
 
@@ -251,8 +262,8 @@ void JsonValue::ToText(QString& out) const
         case 4:
         case 5:
         case 14:
-            out += QString::number(m_double, 'f', 2);
-            break;  // "%.2f", locale-free
+            out += PrintfFixed(m_double, 2);  // "%.*f" with precision 2
+            break;
         default:
             break;  // an unknown number code writes nothing
         }

@@ -10,6 +10,11 @@
 #include <memory>
 #include <vector>
 
+// x as printf's "%.*f" writes it with `precision` decimals, byte for byte: correctly rounded
+// from the exact binary value (ties to even, so 0.125 gives 0.12 and 2.675 gives 2.67), in
+// the C locale whatever the process's locale is.
+QString PrintfFixed(double x, int precision);
+
 enum JsonKind : std::int32_t {
     kJsonUndefined = -1,
     kJsonNull = 0,

@@ -7,6 +7,7 @@
 #include "db/DBSelect.h"
 #include "settings/SettingsStore.h"
 #include "tickets/PrintStatus.h"
+#include "tickets/ServingDocument.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,10 +16,11 @@
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QSettings>
-#include <QTemporaryFile>
+#include <QCoreApplication>
 
 #include <odbcinst.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -107,21 +109,25 @@ QByteArray pfBytes(const QString& text)
 }
 
 // Written under a temporary name in the same folder, then renamed: a print service that
-// watches the folder for *.pf only ever sees complete files. An existing name is never
-// replaced (the rename fails and the caller tries the next name).
+// watches the folder for *.pf only ever sees complete files. The temporary file is created
+// like any new file, with the process's umask applied (0644 under the usual 022), so a print
+// service under its own account can read and remove it. An existing name is never replaced
+// (the rename fails and the caller tries the next name).
 bool writePfFile(const QString& path, const QByteArray& bytes)
 {
+    static std::atomic<unsigned> counter{0};
     const QFileInfo target(path);
-    QTemporaryFile file(target.absolutePath() + QStringLiteral("/~") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!file.open())
+    const QString temporary = target.absolutePath() + QStringLiteral("/~") + target.fileName() +
+                              QStringLiteral(".%1.%2.tmp").arg(QCoreApplication::applicationPid()).arg(++counter);
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return false;
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
     file.close();
-    if (!file.rename(path))
-        return false;  // the temporary file is removed with `file`
-    file.setAutoRemove(false);
-    return true;
+    if (written && QFile::rename(temporary, path))
+        return true;
+    QFile::remove(temporary);
+    return false;
 }
 
 bool writeFile(const JsonValue& document)
@@ -141,24 +147,43 @@ bool writeFile(const JsonValue& document)
     return false;
 }
 
-bool writeRow(const JsonValue& document, bool last)
+PrintTaskResult writeRow(const JsonValue& document, bool last)
 {
     CDBSelect db;
-    QString driverText;
-    bool stored = false;
+    // The worker tries again after a failure: the outage is shown once, by the board's
+    // notice, not in a box per attempt.
+    db.SetQuiet(true);
+    QString driverText, sqlState;
+    PrintTaskResult result = PrintTaskResult::Failed;
     if (db.Connect()) {
-        // The column holds the whole document, however many items the ticket has: a print
-        // service wants one complete ticket, never a cut one.
-        stored = db.InsertPrintTask(document.ToText(), &driverText);
-        if (!stored)
+        // Every part goes in with one statement: all of them or none, so a retry never
+        // doubles a part.
+        const int items = qv::tickets::DocumentItemCount(document);
+        QStringList parts = qv::tickets::SplitServingDocument(document, qv::tickets::kPrintTaskDataMax);
+        bool stored = db.InsertPrintTasks(parts, &driverText, &sqlState);
+        // A column narrower than the binding: smaller parts, down to one item each.
+        for (int limit = qv::tickets::kPrintTaskDataMax / 2;
+             !stored && qv::tickets::IsTooLongRefusal(sqlState, driverText) && parts.size() < items; limit /= 2) {
+            parts = qv::tickets::SplitServingDocument(document, limit);
+            stored = db.InsertPrintTasks(parts, &driverText, &sqlState);
+        }
+        if (stored) {
+            result = PrintTaskResult::Stored;
+            if (parts.size() > 1)
+                QV_INFO(kModule, "WritePrintTask: a ticket of " << document.ToText().size() << " characters went as "
+                                                                << static_cast<int>(parts.size()) << " documents");
+        } else {
             QV_ERROR(kModule, driverText);
+            if (qv::tickets::IsTooLongRefusal(sqlState, driverText))
+                result = PrintTaskResult::Refused;  // one item alone is too long: no retry helps
+        }
     } else {
         QV_ERROR(kModule, "WritePrintTask: no connection to the database");
     }
-    if (stored && last && statusThread())
+    if (result == PrintTaskResult::Stored && last && statusThread())
         statusThread()->release();
     db.Close();
-    return stored;
+    return result;
 }
 }  // namespace
 
@@ -258,10 +283,12 @@ QString getNextFileName(const QString& serialText)
     });
 }
 
-bool WritePrintTask(const JsonValue& document, bool last)
+PrintTaskResult StorePrintTask(const JsonValue& document, bool last)
 {
     try {
-        return state().fileMode ? writeFile(document) : writeRow(document, last);
+        if (state().fileMode)
+            return writeFile(document) ? PrintTaskResult::Stored : PrintTaskResult::Failed;
+        return writeRow(document, last);
     } catch (...) {
         try {
             const unsigned long code = qv::lastSystemError();
@@ -271,5 +298,18 @@ bool WritePrintTask(const JsonValue& document, bool last)
             QV_ERROR(kModule, "Catch Exception GetLastError=" << qv::lastSystemError());
         }
     }
-    return false;
+    return PrintTaskResult::Failed;
 }
+
+bool WritePrintTask(const JsonValue& document, bool last)
+{
+    return StorePrintTask(document, last) == PrintTaskResult::Stored;
+}
+
+namespace qv::tickets {
+bool IsTooLongRefusal(const QString& sqlState, const QString& driverText)
+{
+    return sqlState == QLatin1String("22001") ||
+           driverText.contains(QLatin1String("Data too long"), Qt::CaseInsensitive);
+}
+}  // namespace qv::tickets

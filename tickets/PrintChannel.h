@@ -46,8 +46,17 @@ PrintChannelOptions CurrentPrintChannelOptions();
 void PrintInit(const std::deque<int>& printerIds);
 
 // Stores one document for the print service; last is true for the ticket's last printer.
-// True when the document was stored (file written or row inserted).
+// True when the document was stored (file written and renamed, or row inserted).
 bool WritePrintTask(const JsonValue& document, bool last);
+
+// What storing a document came to. Failed: the print folder or the database is away, try
+// again later. Refused: the database will never take it (a single item longer than the
+// column), trying again does not help.
+enum class PrintTaskResult { Stored, Failed, Refused };
+// WritePrintTask with the reason of a failure. In row mode a document longer than the
+// column is stored as several complete documents of whole items, in order, with one
+// statement.
+PrintTaskResult StorePrintTask(const JsonValue& document, bool last);
 
 // A free .pf path for the serial text: folder + serial + "_" + "%02d%02d%d%d_" of the clock
 // + (highest sequence of that prefix + 1) + ".pf". Empty on failure.
@@ -61,6 +70,11 @@ const std::deque<PrinterInfo>& PrinterList();
 void PrintShutdown();
 
 namespace qv::tickets {
+
+// The characters print_task.data takes (its binding, and the POS's column).
+constexpr int kPrintTaskDataMax = 21840;
+// The server's answer to a document longer than its column.
+bool IsTooLongRefusal(const QString& sqlState, const QString& driverText);
 
 struct PrintChannelState {
     std::deque<PrinterInfo> printers;

@@ -5,6 +5,8 @@
 
 #include <QTcpSocket>
 
+#include <atomic>
+
 namespace qv::tickets {
 namespace {
 const char* const kModule = "printer";
@@ -106,10 +108,64 @@ QString RunStatusExchange(const QString& host, quint16 port, int timeoutMs)
     return StatusReplyMessage(reply);
 }
 
+std::atomic<bool> g_statusThreadLeft{false};
+
+bool StatusThreadLeft() { return g_statusThreadLeft; }
+
+struct PrintStatusThread::Shared {
+    QString host;
+    quint16 port = 0;
+    int timeoutMs = 0;
+    MessageSink showMessage;
+    std::mutex mutex;  // guards what follows
+    std::condition_variable wake;
+    bool signalled = false;
+    bool stop = false;
+    bool ended = false;
+    int exchanges = 0;
+
+    void run()
+    {
+        for (;;) {
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return signalled || stop; });
+                if (stop)
+                    break;
+                signalled = false;
+            }
+            QString message;
+            try {
+                message = RunStatusExchange(host, port, timeoutMs);
+            } catch (...) {
+                QV_ERROR(kModule, "status exchange failed");
+            }
+            {
+                std::lock_guard lock(mutex);
+                ++exchanges;
+                if (stop)
+                    break;
+            }
+            if (message.isEmpty())
+                continue;
+            QV_INFO(kModule, "print service: " << message);
+            if (showMessage)
+                showMessage(message);
+        }
+        std::lock_guard lock(mutex);
+        ended = true;
+        wake.notify_all();
+    }
+};
+
 PrintStatusThread::PrintStatusThread(QString host, quint16 port, int timeoutMs, MessageSink showMessage)
-    : m_host(std::move(host)), m_port(port), m_timeoutMs(timeoutMs), m_showMessage(std::move(showMessage))
+    : m_shared(std::make_shared<Shared>())
 {
-    m_thread = std::thread([this] { run(); });
+    m_shared->host = std::move(host);
+    m_shared->port = port;
+    m_shared->timeoutMs = timeoutMs;
+    m_shared->showMessage = std::move(showMessage);
+    m_thread = std::thread([shared = m_shared] { shared->run(); });
 }
 
 PrintStatusThread::~PrintStatusThread() { stop(); }
@@ -117,55 +173,36 @@ PrintStatusThread::~PrintStatusThread() { stop(); }
 void PrintStatusThread::release()
 {
     {
-        std::lock_guard lock(m_mutex);
-        m_signalled = true;  // already at the maximum: no effect
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->signalled = true;  // already at the maximum: no effect
     }
-    m_wake.notify_one();
+    m_shared->wake.notify_all();
 }
 
-void PrintStatusThread::stop()
+void PrintStatusThread::stop(int stopBoundMs)
 {
+    if (!m_thread.joinable())
+        return;
+    bool ended = false;
     {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
+        std::unique_lock lock(m_shared->mutex);
+        m_shared->stop = true;
+        m_shared->wake.notify_all();
+        ended = m_shared->wake.wait_for(lock, std::chrono::milliseconds(stopBoundMs), [&] { return m_shared->ended; });
     }
-    m_wake.notify_one();
-    if (m_thread.joinable())
+    if (ended) {
         m_thread.join();
+    } else {
+        QV_ERROR(kModule, "status exchange still under way at the end; left to finish alone");
+        m_thread.detach();
+        g_statusThreadLeft = true;
+    }
 }
 
 int PrintStatusThread::exchanges() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_exchanges;
-}
-
-void PrintStatusThread::run()
-{
-    for (;;) {
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_signalled || m_stop; });
-            if (m_stop)
-                return;
-            m_signalled = false;
-        }
-        QString message;
-        try {
-            message = RunStatusExchange(m_host, m_port, m_timeoutMs);
-        } catch (...) {
-            QV_ERROR(kModule, "status exchange failed");
-        }
-        {
-            std::lock_guard lock(m_mutex);
-            ++m_exchanges;
-        }
-        if (message.isEmpty())
-            continue;
-        QV_INFO(kModule, "print service: " << message);
-        if (m_showMessage)
-            m_showMessage(message);
-    }
+    std::lock_guard lock(m_shared->mutex);
+    return m_shared->exchanges;
 }
 
 }  // namespace qv::tickets

@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -26,6 +27,9 @@ QString RunStatusExchange(const QString& host, quint16 port, int timeoutMs);
 
 // The status thread and its task signal: a counting semaphore with initial count 0 and
 // maximum 1 (a release at the maximum does nothing).
+// True when a status thread was left to finish an exchange alone at its stop.
+bool StatusThreadLeft();
+
 class PrintStatusThread {
 public:
     using MessageSink = std::function<void(const QString&)>;
@@ -35,23 +39,16 @@ public:
     PrintStatusThread& operator=(const PrintStatusThread&) = delete;
 
     void release();
-    // Ends the thread; an exchange under way finishes first (it is bounded).
-    void stop();
+    // Ends the thread. An exchange under way is waited for at most stopBoundMs; after that
+    // the thread is left to finish it alone (it holds what it uses) and shows nothing more.
+    void stop(int stopBoundMs = 1000);
     // Exchanges done so far (for the log and tests).
     int exchanges() const;
 
-private:
-    void run();
+    struct Shared;
 
-    const QString m_host;
-    const quint16 m_port;
-    const int m_timeoutMs;
-    const MessageSink m_showMessage;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_signalled = false;
-    bool m_stop = false;
-    int m_exchanges = 0;
+private:
+    std::shared_ptr<Shared> m_shared;
     std::thread m_thread;
 };
 

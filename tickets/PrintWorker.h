@@ -1,27 +1,47 @@
 #pragma once
-// The print worker: a thread that takes the serving tickets off the board's queue in queue
-// order and sends each to every printer of the channel, one document per printer, 100 ms
-// apart. It waits on the queue's condition while nothing is queued, and ends when the
-// board's running flag is cleared or stop() is called; tickets still queued then are
-// written first, within a bound, so no served dish loses its slip on close.
+// The print worker: a thread that delivers the serving tickets of the board's queue in queue
+// order, one document per printer of the channel, the pause apart. A ticket leaves the queue
+// (and its file the disk) only once every printer's document was stored; a failed delivery
+// is tried again after a pause that grows with every failure, and the tickets behind it wait
+// their turn. It ends when the board's running flag is cleared or stop() is called: what is
+// still queued is delivered within the drain bound, the rest stays on disk for the next
+// start.
 #include "db/Records.h"
 #include "tickets/ServingTicket.h"
 
+#include <QDateTime>
 #include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <thread>
 
 struct PrintWorkerOptions {
     // Pause after each printer's document.
     std::chrono::milliseconds pause{100};
-    // How long the tickets still queued at the end may take to write.
-    std::chrono::milliseconds drainBound{3000};
+    // How long the tickets still queued at the end may take to deliver.
+    std::chrono::milliseconds drainBound{2000};
+    // How long stop() waits beyond the drain bound for a delivery under way (a hung server)
+    // before it leaves the thread behind; its ticket stays on disk.
+    std::chrono::milliseconds joinGrace{1000};
     // How often the running flag is looked at while the queue is empty.
     std::chrono::milliseconds runningCheck{50};
-    // Sends one ticket to one printer; SendServingTicket with the board's labels when unset.
-    std::function<void(const PrinterInfo&, const ServingTicket&, bool last)> send;
+    // The pause after the first failed delivery; it doubles with each further failure up to
+    // retryPauseMax.
+    std::chrono::milliseconds retryPause{250};
+    std::chrono::milliseconds retryPauseMax{8000};
+    // Delivers one ticket to one printer, true when the document was stored;
+    // SendServingTicket with the board's labels when unset. An exception means the ticket
+    // can never be delivered: it is set aside and the queue goes on.
+    std::function<bool(const PrinterInfo&, const ServingTicket&, bool last)> send;
+};
+
+// Tickets waiting for a delivery that failed: how many, and since when (the first failure).
+struct PrintBacklog {
+    std::size_t waiting = 0;
+    QDateTime since;  // invalid while nothing is held up
+    bool held() const { return since.isValid(); }
 };
 
 class PrintWorker {
@@ -33,26 +53,26 @@ public:
     PrintWorker(const PrintWorker&) = delete;
     PrintWorker& operator=(const PrintWorker&) = delete;
 
-    // Ends the worker: the queued tickets are written within the drain bound, then the
-    // thread is joined. Safe to call more than once.
+    // Ends the worker: the queued tickets are delivered within the drain bound, then the
+    // thread is joined (given up after the join grace). Safe to call more than once.
     void stop();
 
-    int ticketsSent() const { return m_ticketsSent; }
-    int ticketsLeft() const { return m_ticketsLeft; }  // queued tickets not written at the end
-    bool finished() const { return m_finished; }  // the thread has done its last work
+    int ticketsSent() const;
+    int ticketsLeft() const;  // queued tickets not delivered at the end (kept on disk)
+    int failedDeliveries() const;  // attempts that failed and were retried
+    bool finished() const;  // the thread has done its last work
+    bool abandoned() const;  // stop() gave up waiting for it
+    PrintBacklog backlog() const;
+
+    struct Shared;
 
 private:
-    void run();
-    // Every printer of the ticket; pauses end early at `until`.
-    void sendTicket(const ServingTicket& ticket, std::chrono::steady_clock::time_point until);
-
-    PrintQueue& m_queue;
-    const std::atomic<bool>& m_running;
-    const std::deque<PrinterInfo> m_printers;
-    const PrintWorkerOptions m_options;
-    std::atomic<bool> m_stop{false};
-    std::atomic<int> m_ticketsSent{0};
-    std::atomic<int> m_ticketsLeft{0};
-    std::atomic<bool> m_finished{false};
+    std::shared_ptr<Shared> m_shared;
     std::thread m_thread;
+    bool m_stopped = false;
 };
+
+// True when a print worker (or the print service's status thread) of this process could not
+// be joined within its bound: the program then ends without running the static destructors
+// the thread may still use.
+bool PrintWorkerAbandoned();

@@ -96,3 +96,48 @@ bool SendServingTicket(const PrinterInfo& printer, const ServingTicket& t, bool 
     return SendServingTicket(printer, t.items, t.tableName, t.serial, t.employee, t.checkNumber, t.checkName, t.guests,
                              t.title, l.name, l.name2, l.quantity, l.quantity2, l.unit, l.desc, last);
 }
+
+int qv::tickets::DocumentItemCount(const JsonValue& document)
+{
+    const JsonValue* items = document.find(QStringLiteral("items"));
+    return items && items->kind() == kJsonArray ? static_cast<int>(items->size()) : 0;
+}
+
+QStringList qv::tickets::SplitServingDocument(const JsonValue& document, int maxChars)
+{
+    const QString whole = document.ToText();
+    const int count = DocumentItemCount(document);
+    if (whole.size() <= maxChars || count < 2)
+        return {whole};
+    const JsonValue& items = *document.find(QStringLiteral("items"));
+    JsonValue part = document;
+    part[QStringLiteral("items")].MakeArray();
+    // The text of a part is the empty-items text with the items and their commas inside.
+    const qsizetype frame = part.ToText().size();
+    QStringList parts;
+    qsizetype length = frame;
+    int inPart = 0;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype itemLength = items.at(static_cast<size_t>(i)).ToText().size();
+        const qsizetype added = itemLength + (inPart > 0 ? 1 : 0);
+        if (inPart > 0 && length + added > maxChars) {
+            parts << part.ToText();
+            part[QStringLiteral("items")].MakeArray();
+            length = frame;
+            inPart = 0;
+        }
+        part[QStringLiteral("items")].Append(items.at(static_cast<size_t>(i)));
+        length += itemLength + (inPart > 0 ? 1 : 0);
+        ++inPart;
+    }
+    parts << part.ToText();
+    return parts;
+}
+
+PrintTaskResult DeliverServingTicket(const PrinterInfo& printer, const ServingTicket& t, bool last)
+{
+    const JsonValue document = qv::tickets::BuildServingDocument(
+        printer, t.items, t.tableName, t.serial, t.employee, t.checkNumber, t.checkName, t.guests, t.title,
+        t.reprint ? t.labels : BoardTicketLabels(), QDateTime::currentDateTime());
+    return StorePrintTask(document, last);
+}

@@ -3,22 +3,13 @@
 // which builds it and hands it to the print channel.
 #include "db/Records.h"
 #include "tickets/JsonValue.h"
+#include "tickets/PrintChannel.h"
 #include "tickets/ServingTicket.h"
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <deque>
-
-// Which item labels carry which member; the board's worker and the table dialog's reprint
-// pass their own.
-struct TicketLabels {
-    QString name;
-    QString name2;
-    QString quantity;
-    QString quantity2;
-    QString unit;
-    QString desc;
-};
 
 // The labels of the board's tickets (its print worker).
 TicketLabels BoardTicketLabels();
@@ -29,6 +20,14 @@ JsonValue BuildServingDocument(const PrinterInfo& printer, const std::deque<Tick
                                const QString& tableName, const QString& serial, const QString& employee,
                                const QString& checkNumber, const QString& checkName, const QString& guests,
                                const QString& title, const TicketLabels& labels, const QDateTime& now);
+
+// The texts to store for `document`: the whole text when it has at most maxChars
+// characters, else several complete documents (every member as in the whole one) whose item
+// arrays split the items in order, each part as many whole items as fit in maxChars (at
+// least one, so an item longer than that alone makes a part of its own).
+QStringList SplitServingDocument(const JsonValue& document, int maxChars);
+// Elements of the document's "items" array.
+int DocumentItemCount(const JsonValue& document);
 }  // namespace qv::tickets
 
 // Builds the document for one printer (time: now) and stores it with WritePrintTask(document,
@@ -41,3 +40,7 @@ bool SendServingTicket(const PrinterInfo& printer, const std::deque<TicketItem>&
 
 // One ticket for one printer with the board's labels.
 bool SendServingTicket(const PrinterInfo& printer, const ServingTicket& ticket, bool last);
+
+// One ticket for one printer with the board's labels, with the reason of a failure (the
+// print worker's delivery).
+PrintTaskResult DeliverServingTicket(const PrinterInfo& printer, const ServingTicket& ticket, bool last);

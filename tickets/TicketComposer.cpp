@@ -1,6 +1,7 @@
 #include "tickets/TicketComposer.h"
 
 #include "app/Guard.h"
+#include "tickets/JsonValue.h"
 
 #include <charconv>
 #include <string>
@@ -67,12 +68,12 @@ TicketItem MakeServingTicketItem(const OrderDetailInfo& line, float served, cons
     item.emplace_back(QStringLiteral("菜品名称"), line.menu_item_name);
     item.emplace_back(QStringLiteral("菜品名称2"), name2);
     item.emplace_back(QStringLiteral("规格"), line.unit);
-    item.emplace_back(QStringLiteral("上菜数量"), QString::asprintf("%f", static_cast<double>(served)));
+    item.emplace_back(QStringLiteral("上菜数量"), PrintfFixed(static_cast<double>(served), 6));
     item.emplace_back(QStringLiteral("描述"), ServingDescription(line, sources.condiments));
     item.emplace_back(QStringLiteral("order_detail_id"), line.order_detail_id);
     item.emplace_back(QStringLiteral("menu_item_id"), line.menu_item_id);
     item.emplace_back(QStringLiteral("price"), line.product_price);
-    item.emplace_back(QStringLiteral("total"), QString::asprintf("%f", total));
+    item.emplace_back(QStringLiteral("total"), PrintfFixed(total, 6));
     return item;
 }
 

@@ -205,7 +205,7 @@ TEST(DemoHeadless, ShortEveningShowsNewDishesPrintsTheServedTicketAndLeavesNoPro
     EXPECT_NE(images.first(), images.last());
 
     // The line served at the pass reached the print service as the exact "send_order" document.
-    const QString firstSlip = out + QStringLiteral("/slips/001.json");
+    const QString firstSlip = out + QStringLiteral("/slips/000001.json");
     const QString received = QString::fromUtf8(readAll(firstSlip));
     ASSERT_FALSE(received.isEmpty()) << "no ticket received\n" << output.toStdString();
     const QJsonObject parsed = QJsonDocument::fromJson(received.toUtf8()).object();

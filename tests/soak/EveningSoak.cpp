@@ -7,6 +7,10 @@
 // start and the end (resident, split into anonymous and file-backed pages, and the heap in
 // use), the serving tickets still waiting for the print worker, the longest time the
 // window's thread was busy with one step, and the tickets the print service received.
+// The evening runs twice, half the time each: the print folder (.pf files) and print_task
+// rows with the status exchange; in both the print service goes away and comes back and the
+// stations close with tickets still queued. Every written serving must have its slip at the
+// print service (by order line id) after the final drain, or the soak fails.
 //   evening_soak [seconds]   (default 120; run by scripts/soak.sh)
 #include "app/LanguageTable.h"
 #include "board/ControlIds.h"
@@ -14,12 +18,17 @@
 #include "controls/RoundButton2.h"
 #include "tests/board/BoardRig.h"
 #include "tests/support/TestPosDb.h"
+#include "tests/support/WaitUntil.h"
 #include "tickets/PrintChannel.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -68,15 +77,28 @@ struct Figures {
     size_t longestPrintQueue = 0;
 };
 
+// Rounds are paced so that each station serves at most this often: its print worker
+// delivers about ten documents a second (100 ms after each), and the soak must not build a
+// backlog that no station could work off.
+constexpr qint64 kRoundMs = 200;
+
 class Evening {
 public:
-    explicit Evening(int seconds) : m_seconds(seconds) {}
+    Evening(int seconds, bool rows) : m_seconds(seconds), m_rows(rows) {}
 
     int run()
     {
         TestPosDb& db = TestPosDb::instance();
         db.useOwnServer();
         db.reset();
+        if (m_rows) {
+            // A free port on a loopback address that is not 127.0.0.1: row mode, and the
+            // status exchange reaches the simulator.
+            QTcpServer probe;
+            if (!probe.listen(QHostAddress(QStringLiteral("127.0.0.2")), 0))
+                return 1;
+            m_statusPort = probe.serverPort();
+        }
         posdata::printClasses();
         db.exec(QStringLiteral("INSERT INTO print_devices VALUES (1, 'Pass', 2, 80, 0, 0, 0, 0, 0, 0, 'PASS-80', 0)"));
         for (int d = 1; d <= 8; ++d)
@@ -94,10 +116,12 @@ public:
             rig->messageBoxAnswer = 1;
             rig->configureEnvironment = [this](BoardEnvironment& env) {
                 wireBoardPrinting(env);
-                PrintChannelOptions o;
-                o.serverAddress = QStringLiteral("127.0.0.1");
+                PrintChannelOptions o = CurrentPrintChannelOptions();  // its message sink kept
+                o.serverAddress = m_rows ? QStringLiteral("127.0.0.2") : QStringLiteral("127.0.0.1");
                 o.printFolder = m_printFolder.path();
-                o.localPrint = 1;
+                o.localPrint = m_rows ? 0 : 1;
+                o.statusPort = m_statusPort;
+                o.statusTimeoutMs = 1000;
                 SetPrintChannelOptions(o);
             };
         }
@@ -114,6 +138,7 @@ public:
         bool stopped = false, restarted = false, peerGone = false, peerBack = false;
         int round = 0;
         while (evening.elapsed() < total) {
+            const qint64 roundStart = evening.elapsed();
             const double t = double(evening.elapsed()) / double(total);
             if (start.rss < 0 && t > 0.05)
                 start = Memory::now();
@@ -155,6 +180,7 @@ public:
                 m_f.longestPrintQueue = std::max(m_f.longestPrintQueue, rig->board().m_printQueue.size());
             }
             ++round;
+            qv::test::waitUntil([&] { return evening.elapsed() - roundStart >= kRoundMs; }, int(kRoundMs), 5);
         }
         const Memory end = Memory::now();
         const size_t queuedAtEnd = m_a.board().m_printQueue.size() + m_b.board().m_printQueue.size();
@@ -174,17 +200,36 @@ public:
         for (const auto& [id, amount] : m_writtenAmount)
             writtenTotal += amount;
 
-        // The stations close (writing what is still queued); the print service, back, takes
-        // what waited in the print folder.
+        // The stations close with what is still queued (it stays on disk); they start again
+        // and deliver it first; the print service, back, takes every slip.
         m_a.close();
         m_b.close();
-        for (int i = 0; i < 100 && pfFiles() > 0; ++i)
-            QTest::qWait(100);
+        const int queuedAtClose = queueFiles();
+        CQuorvelDlg& a2 = m_a.open();
+        a2.show();
+        CQuorvelDlg& b2 = m_b.open();
+        b2.show();
+        qv::test::waitUntil([&] { return queueFiles() == 0 && waitingDocuments() == 0; }, 120000, 50);
+        qv::test::waitUntil([&] { return missingSlips().empty(); }, 10000, 50);
+        m_a.close();
+        m_b.close();
         const int received = QDir(m_slips.path()).entryList({QStringLiteral("*.json")}, QDir::Files).size();
         m_printService.kill();
         m_printService.waitForFinished(5000);
+        const std::map<int, int> slips = slipsByLine();
+        const std::vector<int> missing = missingSlips();
+        int writtenServings = 0, deliveredForWritten = 0, doubledSlips = 0;
+        for (const auto& [line, servings] : m_writtenServings) {
+            writtenServings += servings;
+            const auto found = slips.find(line);
+            const int got = found == slips.end() ? 0 : found->second;
+            deliveredForWritten += std::min(got, servings);
+            doubledSlips += std::max(0, got - servings);
+        }
 
-        std::printf("evening of %d s, %d rounds, %d lines\n", m_seconds, round, static_cast<int>(rows.size()));
+        std::printf("== %s: evening of %d s, %d rounds (at least %lld ms each), %d lines\n",
+                    m_rows ? "print_task rows with the status exchange" : "print folder (.pf files)", m_seconds, round,
+                    static_cast<long long>(kRoundMs), static_cast<int>(rows.size()));
         std::printf("servings attempted %d, written %d, refused with a message %d, failed while the database was "
                     "away %d with a box and %d under the mark only; no dish to serve %d times\n",
                     m_f.attempted, m_f.written, m_f.refused, m_f.failedDown, m_f.markOnly, m_f.idle);
@@ -202,12 +247,18 @@ public:
                     m_f.longestPrintQueue, queuedAtEnd);
         std::printf("longest step of the window's thread %lld ms (%s)\n", static_cast<long long>(m_f.longestStepMs),
                     qPrintable(m_f.longestStep));
-        std::printf("print service received %d documents, %d .pf files left in the print folder\n", received,
-                    pfFiles());
+        std::printf("print service received %d documents, %d .pf files and %d print_task rows left\n", received,
+                    pfFiles(), waitingRows());
         for (const QString& left : QDir(m_printFolder.path()).entryList({QStringLiteral("*.pf")}, QDir::Files))
             std::printf("  left: %s\n", qPrintable(left));
-        const bool good = m_f.lost == 0 && m_f.doubled == 0 && overServed == 0
-                          && std::abs(writtenTotal - storedTotal) < 1e-3 && pfFiles() == 0;
+        std::printf("tickets kept on disk at the close %d, delivered at the next start\n", queuedAtClose);
+        std::printf("written servings %d, their delivered slips %d, missing %d, delivered twice %d\n", writtenServings,
+                    deliveredForWritten, static_cast<int>(missing.size()), doubledSlips);
+        for (int line : missing)
+            std::printf("  no slip for line %d\n", line);
+        const bool good = m_f.lost == 0 && m_f.doubled == 0 && overServed == 0 &&
+                          std::abs(writtenTotal - storedTotal) < 1e-3 && pfFiles() == 0 && missing.empty() &&
+                          deliveredForWritten == writtenServings;
         std::printf("%s\n", good ? "soak: good" : "soak: FAULTS");
         return good ? 0 : 1;
     }
@@ -293,6 +344,7 @@ private:
         if (delta > 1e-6) {
             ++m_f.written;
             m_writtenAmount[lineId] += delta;
+            ++m_writtenServings[lineId];
             if (toldRefused)
                 ++m_f.doubled;  // written and yet told it was refused
         } else if (toldRefused) {
@@ -315,6 +367,48 @@ private:
         return rows.isEmpty() ? QString() : rows.front().value(0);
     }
 
+    // Serving slips the print service received, by order line id (print_id of each item).
+    std::map<int, int> slipsByLine() const
+    {
+        std::map<int, int> slips;
+        const QDir out(m_slips.path());
+        for (const QString& name : out.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+            QFile f(out.filePath(name));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QJsonObject doc = QJsonDocument::fromJson(f.readAll()).object();
+            for (const QJsonValue& item : doc.value(QStringLiteral("items")).toArray())
+                ++slips[item.toObject().value(QStringLiteral("print_id")).toInt()];
+        }
+        return slips;
+    }
+    // Lines of written servings with fewer slips than servings.
+    std::vector<int> missingSlips() const
+    {
+        const std::map<int, int> slips = slipsByLine();
+        std::vector<int> missing;
+        for (const auto& [line, servings] : m_writtenServings) {
+            const auto found = slips.find(line);
+            if (found == slips.end() || found->second < servings)
+                missing.push_back(line);
+        }
+        return missing;
+    }
+    int queueFiles() const
+    {
+        int n = 0;
+        for (BoardRig* rig : {const_cast<BoardRig*>(&m_a), const_cast<BoardRig*>(&m_b)})
+            n += QDir(rig->folder() + QStringLiteral("/print_queue")).entryList({QStringLiteral("*.ticket")}).size();
+        return n;
+    }
+    int waitingRows() const
+    {
+        if (!m_rows || !m_serverUp)
+            return 0;
+        return TestPosDb::instance().scalar(QStringLiteral("SELECT COUNT(*) FROM print_task")).toInt();
+    }
+    int waitingDocuments() const { return pfFiles() + waitingRows(); }
+
     int pfFiles() const
     {
         return QDir(m_printFolder.path()).entryList({QStringLiteral("*.pf")}, QDir::Files).size();
@@ -323,9 +417,25 @@ private:
     void startPrintService()
     {
         m_printService.setProgram(QStringLiteral("python3"));
-        m_printService.setArguments({sourcePath(QStringLiteral("tools/demo/print_simulator.py")),
-                                     QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--folder"),
-                                     m_printFolder.path(), QStringLiteral("--out"), m_slips.path()});
+        QStringList arguments{sourcePath(QStringLiteral("tools/demo/print_simulator.py")), QStringLiteral("--out"),
+                              m_slips.path()};
+        if (m_rows) {
+            arguments << QStringLiteral("--rows") << QStringLiteral("--listen") << QStringLiteral("127.0.0.2")
+                      << QStringLiteral("--port") << QString::number(m_statusPort) << QStringLiteral("--problem-every")
+                      << QStringLiteral("0");
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QV_DB_HOST"), QStringLiteral("127.0.0.1"));
+            env.insert(QStringLiteral("QV_DB_PORT"), TestPosDb::instance().port());
+            env.insert(QStringLiteral("QV_DB_NAME"), TestPosDb::instance().databaseName());
+            env.insert(QStringLiteral("QV_DB_USER"), qEnvironmentVariable("QV_DB_USER", QStringLiteral("quorvel")));
+            env.insert(QStringLiteral("QV_DB_PASSWORD"),
+                       qEnvironmentVariable("QV_DB_PASSWORD", QStringLiteral("quorvel-test")));
+            m_printService.setProcessEnvironment(env);
+        } else {
+            arguments << QStringLiteral("--port") << QStringLiteral("0") << QStringLiteral("--folder")
+                      << m_printFolder.path();
+        }
+        m_printService.setArguments(arguments);
         m_printService.setStandardOutputFile(QProcess::nullDevice());
         m_printService.setStandardErrorFile(QProcess::nullDevice());
         m_printService.start();
@@ -333,6 +443,9 @@ private:
     }
 
     const int m_seconds;
+    const bool m_rows;
+    quint16 m_statusPort = 0;
+    std::map<int, int> m_writtenServings;  // order line id -> servings written
     BoardRig m_a, m_b;
     QTemporaryDir m_printFolder, m_slips;
     QProcess m_printService;
@@ -350,6 +463,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int seconds = argc > 1 ? std::max(10, atoi(argv[1])) : 120;
-    return Evening(seconds).run();
+    const int seconds = argc > 1 ? std::max(20, atoi(argv[1])) : 120;
+    const int files = Evening(seconds / 2, false).run();
+    const int rows = Evening(seconds - seconds / 2, true).run();
+    std::printf("%s\n", files == 0 && rows == 0 ? "soak (both modes): good" : "soak (both modes): FAULTS");
+    return files == 0 && rows == 0 ? 0 : 1;
 }

@@ -328,6 +328,7 @@ QString TestPosDb::scalar(const QString& sql)
 }
 
 QString TestPosDb::databaseName() const { return d->database; }
+QString TestPosDb::port() const { return d->port; }
 QString TestPosDb::odbcIniPath() const { return d->folder.filePath(QStringLiteral("odbc.ini")); }
 
 void TestPosDb::useOwnServer()

@@ -33,6 +33,9 @@ public:
 
     QString databaseName() const;
     QString odbcIniPath() const;
+    // The TCP port of the server the DSN points at (for outside peers such as the print
+    // service simulator).
+    QString port() const;
 
     // For failure tests: a second server of this process only, reached through the same
     // DSN. After useOwnServer() the DSN points at it; stopOwnServer() really stops it

@@ -1,13 +1,17 @@
 // Served dishes on the real board window reach the print service: the board's print wiring
 // with two printers in file mode, served through the board's own buttons.
 #include "board/QuorvelDlgSession.h"
+#include "tables/TableDialogLauncher.h"
 #include "tickets/PrintChannel.h"
 
 #include "StatusPeer.h"
 #include "TicketsTestSupport.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/serving_window/ServingWindowFixture.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QTime>
 
 #include <mutex>
 
@@ -102,7 +106,8 @@ TEST_F(BoardPrinting, ThreeCompletedStripLinesGiveSixDocumentsInOrder)
                                     R"("gst_num":2,"time":"%1","items":[{"name":"宫保鸡丁","unit":"份","num":1.00,)"
                                     R"("print_id":1001,"id":7,"price":10,"total":10}]})")
                          .arg(time));
-    EXPECT_TRUE(dlg.m_printQueue.snapshot().empty());
+    // A ticket leaves the queue once its last printer's document is stored.
+    EXPECT_TRUE(qv::test::waitUntil([&] { return dlg.m_printQueue.snapshot().empty(); }));
 }
 
 TEST_F(BoardPrinting, SecondCompleteGivesOneTicketWithBothLinesPerPrinter)
@@ -136,6 +141,103 @@ TEST_F(BoardPrinting, ClosingTheBoardWritesTheTicketsStillQueued)
     rig.close();
     EXPECT_EQ(pfFiles(), 10);
     EXPECT_EQ(summaries().size(), 10);
+}
+
+// The print folder goes away while dishes are served: the slips wait on disk, the board says
+// so in one notice (how many, since when) and no box; once the folder is back they go out
+// and the notice goes away.
+TEST_F(BoardPrinting, PrintFolderAwayShowsOneNoticeUntilTheSlipsWentOut)
+{
+    posdata::dish(7, QStringLiteral("宫保鸡丁"), QString());
+    for (int i = 0; i < 3; ++i) {
+        posdata::order(101 + i, QStringLiteral("A%1").arg(i + 1));
+        posdata::line(1001 + i, 101 + i, 7, 1);
+    }
+    CQuorvelDlg& dlg = openAndRefresh();
+    // A plain file where the folder was: no .pf file can be made.
+    ASSERT_TRUE(QDir(printFolder.path()).removeRecursively());
+    QFile blocker(printFolder.path());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    // The clock is read while the worker is idle (glibc's time zone lock is not one the
+    // thread sanitizer sees).
+    const QTime before = QTime::currentTime();
+    clickDish(0);
+    clickId(ids::kSelectAllTables);
+    clickId(ids::kCompleteTables);
+    EXPECT_EQ(readyQty(1003), QStringLiteral("1.000000"));
+    QLabel* notice = nullptr;
+    // (QTRY_VERIFY does not fail a GoogleTest test: waitUntil and ASSERT.)
+    const bool shown = qv::test::waitUntil(
+        [&] {
+            notice = dlg.findChild<QLabel*>(QStringLiteral("printBacklogNotice"));
+            return notice && notice->isVisible();
+        },
+        10000);
+    ASSERT_TRUE(shown);
+    if (qEnvironmentVariableIsSet("QV_GRAB_NOTICE"))
+        dlg.grab().save(qEnvironmentVariable("QV_GRAB_NOTICE"));
+    const QString text = notice->toolTip();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("3 "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(before.toString(QStringLiteral("HH:mm"))) ||
+                text.contains(before.addSecs(60).toString(QStringLiteral("HH:mm"))))
+        << text.toStdString();
+    EXPECT_TRUE(rig.messages.isEmpty()) << "a notice, not a box";
+    EXPECT_EQ(QDir(rig.folder() + QStringLiteral("/print_queue")).entryList({QStringLiteral("*.ticket")}).size(), 3);
+
+    ASSERT_TRUE(QFile::remove(printFolder.path()));
+    ASSERT_TRUE(QDir().mkpath(printFolder.path()));
+    ASSERT_TRUE(qv::test::waitUntil([&] { return !notice->isVisible(); }, 15000));
+    EXPECT_EQ(pfFiles(), 6);
+    QStringList lines;  // print_id of each file, two printers each
+    const QDir print(printFolder.path());
+    for (const QString& name : print.entryList({QStringLiteral("*.pf")}, QDir::Files, QDir::Name))
+        lines
+            << readPf(print.filePath(name)).section(QStringLiteral("\"print_id\":"), 1).section(QLatin1Char(','), 0, 0);
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{"1001", "1001", "1002", "1002", "1003", "1003"}));
+    EXPECT_TRUE(QDir(rig.folder() + QStringLiteral("/print_queue")).entryList({QStringLiteral("*.ticket")}).isEmpty());
+}
+
+// A reprint of the table dialog takes the same road: queued on disk while the print folder
+// is away, delivered with the dialog's labels to its one printer once it is back.
+TEST_F(BoardPrinting, ReprintWaitsInTheQueueWhileThePrintFolderIsAway)
+{
+    CQuorvelDlg& dlg = openAndRefresh();
+    ASSERT_EQ(PrinterList().size(), 2u);
+    ASSERT_TRUE(QDir(printFolder.path()).removeRecursively());
+    QFile blocker(printFolder.path());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ServingTicketDocument d;
+    d.printer = PrinterList()[1];
+    d.items.push_back({{QStringLiteral("菜品"), QStringLiteral("宫保鸡丁")},
+                       {QStringLiteral("数量"), QStringLiteral("2.00")},
+                       {QStringLiteral("order_detail_id"), QStringLiteral("1001")}});
+    d.serial = QStringLiteral("101");
+    d.tableName = QStringLiteral("A1");
+    d.title = QStringLiteral("已上菜单");
+    d.nameLabel = QStringLiteral("菜品");
+    d.quantityLabel = QStringLiteral("数量");
+    d.last = true;
+    qv::tables::PrintChannelReprints().sendServingTicket(d);
+    const QDir queue(rig.folder() + QStringLiteral("/print_queue"));
+    EXPECT_EQ(queue.entryList({QStringLiteral("*.ticket")}).size(), 1);
+    ASSERT_TRUE(qv::test::waitUntil([&] {
+        std::lock_guard lock(mutex);  // the worker records the names it tried
+        return dlg.m_printQueue.size() == 1 && pfFiles() == 0 && !paths.isEmpty();
+    }));
+    ASSERT_TRUE(QFile::remove(printFolder.path()));
+    ASSERT_TRUE(QDir().mkpath(printFolder.path()));
+    ASSERT_TRUE(qv::test::waitUntil([&] { return dlg.m_printQueue.size() == 0; }, 15000));
+    ASSERT_EQ(pfFiles(), 1);
+    const QDir print(printFolder.path());
+    const QString document = readPf(print.filePath(print.entryList({QStringLiteral("*.pf")}).value(0)));
+    EXPECT_TRUE(document.contains(QStringLiteral(R"("printer":"KITCHEN-58")"))) << document.toStdString();
+    EXPECT_TRUE(document.contains(QStringLiteral(R"("head":"已上菜单","serial":101,"tbl_name":"A1")")));
+    EXPECT_TRUE(document.endsWith(QStringLiteral(R"("items":[{"name":"宫保鸡丁","num":2.00,"print_id":1001}]})")))
+        << document.toStdString();
+    EXPECT_TRUE(queue.entryList({QStringLiteral("*.ticket")}).isEmpty());
 }
 
 TEST_F(BoardPrinting, WithoutServingPrintNoWorkerRuns)

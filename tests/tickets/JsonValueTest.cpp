@@ -22,6 +22,41 @@ TEST(JsonValueTest, ExampleDocumentByteForByte)
               QStringLiteral(R"({"template":"send_order","serial":15,"items":[{"name":"","num":2.00}]})"));
 }
 
+// Numbers come out as printf's "%.*f" gives them: rounded from the exact binary value, a tie
+// to the even digit. A rounding of the decimal text (ties away from zero) fails the ties.
+TEST(JsonValueTest, DoublesRoundAsPrintfDoes)
+{
+    const struct {
+        double x;
+        int precision;
+        const char* printf;
+    } cases[] = {
+        {0.125, 2, "0.12"},
+        {0.625, 2, "0.62"},
+        {1.125, 2, "1.12"},
+        {-0.125, 2, "-0.12"},
+        {2.675, 2, "2.67"},
+        {0.375, 2, "0.38"},
+        {0.126, 2, "0.13"},
+        {1.005, 2, "1.00"},
+        {-0.001, 2, "-0.00"},
+        {1e16, 2, "10000000000000000.00"},
+        {0.0078125, 6, "0.007812"},
+        {0.0234375, 6, "0.023438"},
+        {18.75, 6, "18.750000"},
+        {1.5, 0, "2"},
+        {2.5, 0, "2"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PrintfFixed(c.x, c.precision), QString::fromLatin1(c.printf)) << c.x;
+        if (c.precision == 2) {
+            JsonValue v;
+            v.SetDouble(c.x);
+            EXPECT_EQ(v.ToText(), QString::fromLatin1(c.printf)) << c.x;
+        }
+    }
+}
+
 TEST(JsonValueTest, KeysKeepTheirFirstPlace)
 {
     JsonValue doc;

@@ -8,6 +8,8 @@
 
 #include "TicketsTestSupport.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -141,6 +143,34 @@ TEST_F(PrintFileTest, TakenNameIsNeverReplaced)
     ASSERT_TRUE(WritePrintTask(document(15), true));
     EXPECT_EQ(readAll(folder.filePath(QStringLiteral("15_0905745_1.pf"))), QByteArray("other"));
     EXPECT_EQ(readAll(folder.filePath(QStringLiteral("15-_0905745_1.pf"))), utf16leWithBom(document(15).ToText()));
+}
+
+// A print service under its own account reads and removes the files: they are made like any
+// new file of the process, its umask applied, and still appear only when complete.
+TEST_F(PrintFileTest, FilesAreCreatedWithTheUmaskApplied)
+{
+    init();
+    const struct {
+        mode_t umask;
+        QFile::Permissions expected;
+    } cases[] = {
+        {022, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther},  // 0644
+        {027, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup},  // 0640
+        {002, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther},
+    };
+    const mode_t before = ::umask(022);
+    int serial = 40;
+    for (const auto& c : cases) {
+        ::umask(c.umask);
+        ASSERT_TRUE(WritePrintTask(document(serial), true));
+        const QString name = QStringLiteral("%1_0905745_1.pf").arg(serial++);
+        const QFile::Permissions unixBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                            QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                            QFile::ExeOther;
+        EXPECT_EQ(QFile(folder.filePath(name)).permissions() & unixBits, c.expected) << "umask " << c.umask;
+    }
+    ::umask(before);
+    EXPECT_EQ(files().size(), 3);  // no temporary file left
 }
 
 TEST_F(PrintFileTest, LongDocumentIsWrittenWhole)

@@ -124,7 +124,7 @@ TEST_F(PrintRowTest, UnknownPrinterIdStillGetsItsRow)
     EXPECT_EQ(rows().size(), 1);
 }
 
-TEST_F(PrintRowTest, LongTicketIsStoredWhole)
+TEST_F(PrintRowTest, LongTicketIsStoredAsWholeDocumentsWithinTheBinding)
 {
     StatusPeer peer{QByteArray()};
     init({1}, peer.port());
@@ -143,10 +143,19 @@ TEST_F(PrintRowTest, LongTicketIsStoredWhole)
     const QString text = doc.ToText();
     ASSERT_GT(text.size(), 21840);
     EXPECT_TRUE(WritePrintTask(doc, false));
+    // The POS's column holds 21840 characters: complete documents of whole items, in order.
     const QStringList data = rows();
-    ASSERT_EQ(data.size(), 1);
-    EXPECT_EQ(data[0].size(), text.size());
-    EXPECT_EQ(data[0], text);
+    ASSERT_GT(data.size(), 1);
+    EXPECT_EQ(data, qv::tickets::SplitServingDocument(doc, qv::tickets::kPrintTaskDataMax));
+    QString items;
+    for (const QString& d : data) {
+        EXPECT_LE(d.size(), qv::tickets::kPrintTaskDataMax);
+        EXPECT_TRUE(d.startsWith(QStringLiteral(R"({"template":"send_order","serial":15,"items":[{)")));
+        EXPECT_TRUE(d.endsWith(QStringLiteral("}]}")));
+        items += (items.isEmpty() ? QString() : QStringLiteral(",")) +
+                 d.section(QStringLiteral("\"items\":["), 1).chopped(2);
+    }
+    EXPECT_EQ(items, text.section(QStringLiteral("\"items\":["), 1).chopped(2));  // every item once, in order
 }
 
 TEST_F(PrintRowTest, DocumentTextNeverChangesTheStatement)

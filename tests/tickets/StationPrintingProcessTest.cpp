@@ -7,13 +7,18 @@
 
 #include "TicketsTestSupport.h"
 #include "tests/support/TestPosDb.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +80,98 @@ protected:
         }
     }
 
+    // 1. The installed station folder, its settings and the POS installation's print folder;
+    // 2. an X server of its own. Fills folder, printFolder and env.
+    void prepare()
+    {
+
+        // 1. The installed station folder, its settings and the POS installation's print folder.
+        folder = dir.filePath(QStringLiteral("station"));
+        const QProcessEnvironment sys = QProcessEnvironment::systemEnvironment();
+        QProcess install;
+        install.start(QStringLiteral("cmake"),
+                      {QStringLiteral("--install"), QStringLiteral(QV_BINARY_DIR), QStringLiteral("--prefix"), folder});
+        ASSERT_TRUE(install.waitForFinished(120000));
+        ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+        ASSERT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("Quorvel"))));
+        QFile ini(QDir(folder).filePath(QStringLiteral("SetSystem.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[SETING]\nLanguage=1\nTimeOut=30\nRefreshTime=10\nPrintCount=1\nServingPrint=1\nDetailTime=24\n"
+                  "FullScreen=0\nCXSCREEN=1366\nCYSCREEN=768\nDishListCount=3\nDishListChecked0=0\nDishListChecked1="
+                  "1\nDishListChecked2=2\nClassListChecked=0\nClassListCount=1\n"
+                  "PrinterListChecked0=1\nPrintListCount=1\n");
+        ini.close();
+        printFolder = dir.filePath(QStringLiteral("print"));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("xdg/KESTRAVO")));
+        QFile pos(dir.filePath(QStringLiteral("xdg/KESTRAVO/BriskoPOS.conf")));
+        ASSERT_TRUE(pos.open(QIODevice::WriteOnly));
+        pos.write("[General]\nPrintDir=" + printFolder.toUtf8() + "\n");
+        pos.close();
+
+        // 2. An X server of its own; it picks a free display and names it on its output.
+        xvfb = std::make_unique<QProcess>();
+        xvfb->start(QStringLiteral("Xvfb"),
+                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                     QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        ASSERT_TRUE(xvfb->waitForStarted(10000)) << "Xvfb is part of scripts/packages.txt";
+        QByteArray displayText;
+        while (!displayText.contains('\n') && xvfb->waitForReadyRead(30000))
+            displayText += xvfb->readAllStandardOutput();
+        const int display = displayText.trimmed().toInt();
+        ASSERT_TRUE(displayText.contains('\n')) << "Xvfb named no display";
+
+        env = sys;  // ODBCINI and ODBCSYSINI: the private database
+        env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), dir.filePath(QStringLiteral("xdg")));
+        env.insert(QStringLiteral("TMPDIR"), dir.path());
+        // In the sanitizer build the station is instrumented too, and libdbus (through Qt's xcb
+        // platform) keeps one allocation at exit; the station's own code is leak-checked in process
+        // by the other tests.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    }
+
+    // 3. The station program, started as on the station PC; fills window, W and H.
+    void launch()
+    {
+        // 3. The station program, started as on the station PC.
+        station = std::make_unique<QProcess>();
+        station->setProcessEnvironment(env);
+        station->setWorkingDirectory(folder);
+        station->start(QDir(folder).filePath(QStringLiteral("Quorvel")), {});
+        ASSERT_TRUE(station->waitForStarted(30000));
+        window = run(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--name"), QStringLiteral("Version")},
+                     env);
+        ASSERT_FALSE(window.isEmpty()) << station->readAllStandardError().toStdString();
+        const QString geometry =
+            run(QStringLiteral("xdotool"),
+                {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window.section('\n', 0, 0)}, env);
+        W = geometry.section(QStringLiteral("WIDTH="), 1).section('\n', 0, 0).toInt();
+        H = geometry.section(QStringLiteral("HEIGHT="), 1).section('\n', 0, 0).toInt();
+        ASSERT_GT(W, 0) << geometry.toStdString();
+    }
+
+    // Until the first rebuild has shown the dish (selected, with its table line).
+    void waitForRebuild()
+    {
+        const QString trace = QDir(folder).filePath(QStringLiteral("logs/trace.log"));
+        auto rebuilt = [&] {
+            QFile f(trace);
+            return f.open(QIODevice::ReadOnly) && f.readAll().count("DishesListAddAllItem end") > rebuildsBefore;
+        };
+        ASSERT_TRUE(qv::test::waitUntil(rebuilt, 30000)) << "no rebuild in " << trace.toStdString();
+        QFile f(trace);
+        if (f.open(QIODevice::ReadOnly))
+            rebuildsBefore = static_cast<int>(f.readAll().count("DishesListAddAllItem end"));
+    }
+
+    QString folder, printFolder, window;
+    QProcessEnvironment env;
+    int W = 0, H = 0;
+    int rebuildsBefore = 0;
+
     QTemporaryDir dir;
     std::unique_ptr<QProcess> xvfb;
     std::unique_ptr<QProcess> station;
@@ -82,68 +179,10 @@ protected:
 
 TEST_F(StationPrinting, ServedDishReachesThePrintFolderAsItsDocument)
 {
-    // 1. The installed station folder, its settings and the POS installation's print folder.
-    const QString folder = dir.filePath(QStringLiteral("station"));
-    const QProcessEnvironment sys = QProcessEnvironment::systemEnvironment();
-    QProcess install;
-    install.start(QStringLiteral("cmake"),
-                  {QStringLiteral("--install"), QStringLiteral(QV_BINARY_DIR), QStringLiteral("--prefix"), folder});
-    ASSERT_TRUE(install.waitForFinished(120000));
-    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
-    ASSERT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("Quorvel"))));
-    QFile ini(QDir(folder).filePath(QStringLiteral("SetSystem.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[SETING]\nLanguage=1\nTimeOut=30\nRefreshTime=10\nPrintCount=1\nServingPrint=1\nDetailTime=24\n"
-              "FullScreen=0\nCXSCREEN=1366\nCYSCREEN=768\nDishListCount=3\nDishListChecked0=0\nDishListChecked1="
-              "1\nDishListChecked2=2\nClassListChecked=0\nClassListCount=1\n"
-              "PrinterListChecked0=1\nPrintListCount=1\n");
-    ini.close();
-    const QString printFolder = dir.filePath(QStringLiteral("print"));
-    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("xdg/KESTRAVO")));
-    QFile pos(dir.filePath(QStringLiteral("xdg/KESTRAVO/BriskoPOS.conf")));
-    ASSERT_TRUE(pos.open(QIODevice::WriteOnly));
-    pos.write("[General]\nPrintDir=" + printFolder.toUtf8() + "\n");
-    pos.close();
-
-    // 2. An X server of its own; it picks a free display and names it on its output.
-    xvfb = std::make_unique<QProcess>();
-    xvfb->start(QStringLiteral("Xvfb"),
-                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                 QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    ASSERT_TRUE(xvfb->waitForStarted(10000)) << "Xvfb is part of scripts/packages.txt";
-    QByteArray displayText;
-    while (!displayText.contains('\n') && xvfb->waitForReadyRead(30000))
-        displayText += xvfb->readAllStandardOutput();
-    const int display = displayText.trimmed().toInt();
-    ASSERT_TRUE(displayText.contains('\n')) << "Xvfb named no display";
-
-    QProcessEnvironment env = sys;  // ODBCINI and ODBCSYSINI: the private database
-    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), dir.filePath(QStringLiteral("xdg")));
-    env.insert(QStringLiteral("TMPDIR"), dir.path());
-    // In the sanitizer build the station is instrumented too, and libdbus (through Qt's xcb
-    // platform) keeps one allocation at exit; the station's own code is leak-checked in process
-    // by the other tests.
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-
-    // 3. The station program, started as on the station PC.
-    station = std::make_unique<QProcess>();
-    station->setProcessEnvironment(env);
-    station->setWorkingDirectory(folder);
-    station->start(QDir(folder).filePath(QStringLiteral("Quorvel")), {});
-    ASSERT_TRUE(station->waitForStarted(30000));
-    const QString window = run(QStringLiteral("xdotool"),
-                               {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                QStringLiteral("--name"), QStringLiteral("Version")},
-                               env);
-    ASSERT_FALSE(window.isEmpty()) << station->readAllStandardError().toStdString();
-    const QString geometry =
-        run(QStringLiteral("xdotool"),
-            {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window.section('\n', 0, 0)}, env);
-    const int W = geometry.section(QStringLiteral("WIDTH="), 1).section('\n', 0, 0).toInt();
-    const int H = geometry.section(QStringLiteral("HEIGHT="), 1).section('\n', 0, 0).toInt();
-    ASSERT_GT(W, 0) << geometry.toStdString();
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const QString window = this->window;
+    const int W = this->W, H = this->H;
 
     // 4. Once the first rebuild has shown the dish (selected, with its table line), the
     // operator serves it with Enter.
@@ -194,6 +233,61 @@ TEST_F(StationPrinting, ServedDishReachesThePrintFolderAsItsDocument)
     EXPECT_EQ(station->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(station->exitCode(), 0) << station->readAllStandardError().toStdString();
     EXPECT_EQ(QDir(printFolder).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file stays behind";
+}
+
+// The print folder is away when a dish is served, and a system shutdown (SIGTERM) ends the
+// station: it closes like the close button within its bound, the slip stays queued on the
+// station's disk, and the next start (the folder back) delivers it; Ctrl+C (SIGINT) ends
+// that run the same way.
+TEST_F(StationPrinting, SignalClosesTheStationInTimeAndTheQueuedSlipGoesOutAtTheNextStart)
+{
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(printFolder).path()));
+    QFile blocker(printFolder);  // a plain file where the print folder belongs
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(waitForRebuild());
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.section('\n', 0, 0)}, env);
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}, env);
+    TestPosDb& db = TestPosDb::instance();
+    ASSERT_TRUE(qv::test::waitUntil(
+        [&] {
+            return db.scalar(QStringLiteral("SELECT ready_qty FROM order_detail WHERE order_detail_id = 1001")) ==
+                   QLatin1String("2.000000");
+        },
+        15000))
+        << "the dish was not served";
+    const QDir queue(QDir(folder).filePath(QStringLiteral("print_queue")));
+    // The ticket is queued right after the row was written.
+    ASSERT_TRUE(qv::test::waitUntil([&] { return queue.entryList({QStringLiteral("*.ticket")}).size() == 1; }, 5000));
+
+    QElapsedTimer closing;
+    closing.start();
+    station->terminate();  // SIGTERM
+    ASSERT_TRUE(station->waitForFinished(10000));
+    EXPECT_LT(closing.elapsed(), 5000) << "the station must end within 5 s";
+    EXPECT_EQ(station->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(station->exitCode(), 0);
+    EXPECT_EQ(queue.entryList({QStringLiteral("*.ticket")}).size(), 1) << "the undelivered slip stays on disk";
+
+    // The next start, with the print folder back: the kept slip goes out first.
+    ASSERT_TRUE(QFile::remove(printFolder));
+    ASSERT_TRUE(QDir().mkpath(printFolder));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(
+        qv::test::waitUntil([&] { return !QDir(printFolder).entryList({QStringLiteral("*.pf")}).isEmpty(); }, 15000));
+    ASSERT_TRUE(qv::test::waitUntil([&] { return queue.entryList({QStringLiteral("*.ticket")}).isEmpty(); }, 5000));
+    const QStringList files = QDir(printFolder).entryList({QStringLiteral("*.pf")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(readPf(QDir(printFolder).filePath(files[0])).contains(QStringLiteral(R"("print_id":1001,)")));
+    closing.restart();
+    ::kill(static_cast<pid_t>(station->processId()), SIGINT);
+    ASSERT_TRUE(station->waitForFinished(10000));
+    EXPECT_LT(closing.elapsed(), 5000);
+    EXPECT_EQ(station->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(station->exitCode(), 0);
 }
 
 }  // namespace

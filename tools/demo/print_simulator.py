@@ -9,8 +9,11 @@ station's notice can be seen.
     print_simulator.py [--listen ADDRESS] [--port 2011] [--folder PRINT_DIR] [--rows]
                        [--out SLIP_DIR] [--seed N] [--problem-every K]
 
-Every document received is kept as it came in SLIP_DIR (NNN.json, UTF-8) and its slip is
-appended to SLIP_DIR/slips.txt. The database is the one of QV_DB_* (scripts/posdb.sh)."""
+Every document received is kept as it came in SLIP_DIR (NNNNNN.json, UTF-8, numbered on from
+the highest number already there, so a restarted service never replaces a slip) and its slip is
+appended to SLIP_DIR/slips.txt. A print_task row is removed once taken, as the print service
+consumes it. The database is the one of QV_DB_* (scripts/posdb.sh; QV_DB_NAME, default
+brisko_pos)."""
 import argparse
 import json
 import os
@@ -53,6 +56,9 @@ class PrintService:
         self.last_printer = ""
         if out_dir:
             os.makedirs(out_dir, exist_ok=True)
+            # A restart goes on after the slips an earlier run kept.
+            numbers = [int(n[:-5]) for n in os.listdir(out_dir) if n.endswith(".json") and n[:-5].isdigit()]
+            self.count = max(numbers, default=0)
 
     def receive(self, text, source):
         with self.lock:
@@ -66,10 +72,10 @@ class PrintService:
                 slip = f"---- not a ticket ({error}) ----\n{text}"
             self.log(f"ticket {number} from {source}\n{slip}")
             if self.out_dir:
-                with open(os.path.join(self.out_dir, f"{number:03d}.json"), "w", encoding="utf-8") as f:
+                with open(os.path.join(self.out_dir, f"{number:06d}.json"), "w", encoding="utf-8") as f:
                     f.write(text)
                 with open(os.path.join(self.out_dir, "slips.txt"), "a", encoding="utf-8") as f:
-                    f.write(f"[{number:03d} from {source}]\n{slip}\n\n")
+                    f.write(f"[{number:06d} from {source}]\n{slip}\n\n")
 
 
 def read_pf(path):
@@ -107,13 +113,13 @@ def watch_folder(folder, service, log, stop):
 
 
 def watch_rows(db, service, log, stop):
-    last = 0
     while not stop.is_set():
         try:
             # HEX keeps the document byte for byte, whatever characters it holds.
-            for row_id, data in db.run(f"SELECT id, HEX(data) FROM print_task WHERE id > {last} ORDER BY id;"):
-                last = int(row_id)
+            for row_id, data in db.run("SELECT id, HEX(data) FROM print_task ORDER BY id;"):
                 service.receive(bytes.fromhex(data).decode("utf-8", "replace"), f"print_task row {row_id}")
+                # Taken: the row goes (a restarted service does not print it again).
+                db.run(f"DELETE FROM print_task WHERE id = {int(row_id)};")
         except (RuntimeError, ValueError) as error:
             log(f"database: {error}")
         stop.wait(0.5)
@@ -195,7 +201,7 @@ def main():
         os.makedirs(args.folder, exist_ok=True)
         workers.append(threading.Thread(target=watch_folder, args=(args.folder, service, log, stop), daemon=True))
     if args.rows:
-        workers.append(threading.Thread(target=watch_rows, args=(PosDb.from_environment(), service, log, stop),
+        workers.append(threading.Thread(target=watch_rows, args=(PosDb.from_environment(os.environ.get("QV_DB_NAME", "brisko_pos")), service, log, stop),
                                         daemon=True))
     for w in workers:
         w.start()

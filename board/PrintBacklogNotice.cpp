@@ -1,0 +1,63 @@
+#include "board/PrintBacklogNotice.h"
+
+#include "app/LanguageTable.h"
+
+#include <QFontMetrics>
+#include <QTimer>
+
+PrintBacklogNotice::PrintBacklogNotice(QWidget* board, Source source, int intervalMs)
+    : QLabel(board), m_source(std::move(source))
+{
+    setObjectName(QStringLiteral("printBacklogNotice"));
+    setAlignment(Qt::AlignCenter);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setStyleSheet(QStringLiteral("QLabel { background: #8A4B00; color: white; font-weight: bold;"
+                                 " border: 2px solid white; border-radius: 6px; padding: 0 8px; }"));
+    hide();
+    m_timer = new QTimer(this);
+    m_timer->setInterval(intervalMs);
+    connect(m_timer, &QTimer::timeout, this, &PrintBacklogNotice::refresh);
+    m_timer->start();
+}
+
+QString PrintBacklogNotice::NoticeText(const PrintBacklog& backlog)
+{
+    if (!backlog.held())
+        return {};
+    QString text = GetText(250);
+    const QString count = QString::number(static_cast<qulonglong>(backlog.waiting));
+    const QString time = backlog.since.toString(QStringLiteral("HH:mm"));
+    const qsizetype d = text.indexOf(QLatin1String("%d"));
+    if (d >= 0)
+        text.replace(d, 2, count);
+    const qsizetype s = text.indexOf(QLatin1String("%s"));
+    if (s >= 0)
+        text.replace(s, 2, time);
+    return text;
+}
+
+void PrintBacklogNotice::refresh()
+{
+    const QString text = NoticeText(m_source ? m_source() : PrintBacklog{});
+    if (text.isEmpty()) {
+        hide();
+        return;
+    }
+    setToolTip(text);
+    place();
+    setText(QFontMetrics(font()).elidedText(text, Qt::ElideRight, width() - 20));
+    show();
+    raise();
+}
+
+void PrintBacklogNotice::place()
+{
+    // Between the view buttons and the search label of the top bar (design space 1920 x 1080).
+    const QWidget* board = parentWidget();
+    const int w = board->width(), h = board->height();
+    const QRect band(w * 560 / 1920, h * 6 / 1080, w * 560 / 1920, h * 38 / 1080);
+    QFont f = font();
+    f.setPixelSize(std::max(11, band.height() * 8 / 16));
+    setFont(f);
+    setGeometry(band);
+}
