@@ -4,6 +4,7 @@
 #include "board/QuorvelDlg.h"
 #include "tests/board/BoardRig.h"
 #include "tests/support/TestPosDb.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QTest>
 #include <QTimer>
@@ -204,11 +205,11 @@ TEST_F(BoardFastRefresh, TheProbeTimerItselfProbes)
     rig.fastRefresh = true;
     CQuorvelDlg& dlg = rig.open();
     rig.tick();
-    QTRY_VERIFY_WITH_TIMEOUT(dlg.changeProbeCount() >= 1, 10000);
+    ASSERT_TRUE(qv::test::waitUntil([&] { return dlg.changeProbeCount() >= 1; }, 10000));
     posdata::dish(4, QStringLiteral("菜4"), QStringLiteral("Dish 4"));
     posdata::order(104, QStringLiteral("T4"));
     posdata::line(1004, 104, 4, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(hasDishButton(dlg, 4), 10000);
+    ASSERT_TRUE(qv::test::waitUntil([&] { return hasDishButton(dlg, 4); }, 10000));
     dlg.OnBnClickedCancel();
     EXPECT_FALSE(dlg.boardTimer(CQuorvelDlg::kChangeProbeTimer)->isActive());
 }

@@ -11,6 +11,7 @@
 #include "tables/TableDialogLauncher.h"
 #include "tickets/PrintChannel.h"
 #include "tests/tables/TablesFixture.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -102,7 +103,7 @@ protected:
             const ButtonList& list = picker->floors().front().tables;
             if (list[static_cast<size_t>(b->objectName().toInt() - kFirstTableButtonId)].id == tableId) {
                 QTest::mouseClick(b, Qt::LeftButton);
-                QTRY_VERIFY(dlg.listShown());
+                ASSERT_TRUE(qv::test::waitUntil([&] { return dlg.listShown(); }, 5000));
                 return;
             }
         }

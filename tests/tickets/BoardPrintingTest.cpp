@@ -55,8 +55,7 @@ protected:
     int pfFiles() const { return QDir(printFolder.path()).entryList({QStringLiteral("*.pf")}, QDir::Files).size(); }
     bool waitForFiles(int n)
     {
-        for (int i = 0; i < 3000 && pfFiles() < n; ++i)
-            QTest::qWait(10);
+        qv::test::waitUntil([&] { return pfFiles() >= n; }, 30000);
         return pfFiles() == n;
     }
     // "printer:print_id,print_id" of each document.
@@ -279,8 +278,7 @@ TEST_F(BoardPrinting, PrinterProblemsAreShownByTheWindowThread)
     clickDish(0);
     clickId(ids::kCompleteTables);
     const QString expected = QStringLiteral("KITCHEN-58缺纸\n");
-    for (int i = 0; i < 3000 && !rig.messages.contains(expected); ++i)
-        QTest::qWait(10);
+    qv::test::waitUntil([&] { return rig.messages.contains(expected); }, 30000);
     EXPECT_EQ(rig.messages, QStringList{expected});
     EXPECT_EQ(peer.connections(), 1);
     EXPECT_EQ(TestPosDb::instance().scalar(QStringLiteral("SELECT COUNT(*) FROM print_task")), QStringLiteral("2"));

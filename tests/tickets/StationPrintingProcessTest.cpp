@@ -197,8 +197,7 @@ TEST_F(StationPrinting, ServedDishReachesThePrintFolderAsItsDocument)
         QFile f(trace);
         return f.open(QIODevice::ReadOnly) && f.readAll().contains("DishesListAddAllItem end");
     };
-    for (int i = 0; i < 600 && !rebuilt(); ++i)
-        QThread::msleep(50);
+    qv::test::waitUntil(rebuilt, 30000, 50);
     ASSERT_TRUE(rebuilt()) << "no rebuild in " << trace.toStdString();
     // There is no window manager: give the board the keyboard, as a click on it would.
     run(QStringLiteral("xdotool"),
@@ -208,12 +207,20 @@ TEST_F(StationPrinting, ServedDishReachesThePrintFolderAsItsDocument)
     // 5. The row is served and the ticket arrives as a complete .pf file.
     TestPosDb& db = TestPosDb::instance();
     QString ready;
-    for (int i = 0; i < 300 && ready != QLatin1String("2.000000"); ++i, QThread::msleep(50))
-        ready = db.scalar(QStringLiteral("SELECT ready_qty FROM order_detail WHERE order_detail_id = 1001"));
+    qv::test::waitUntil(
+        [&] {
+            ready = db.scalar(QStringLiteral("SELECT ready_qty FROM order_detail WHERE order_detail_id = 1001"));
+            return ready == QLatin1String("2.000000");
+        },
+        15000, 50);
     ASSERT_EQ(ready, QStringLiteral("2.000000")) << "the dish was not served";
     QStringList files;
-    for (int i = 0; i < 300 && files.isEmpty(); ++i, QThread::msleep(50))
-        files = QDir(printFolder).entryList({QStringLiteral("*.pf")}, QDir::Files);
+    qv::test::waitUntil(
+        [&] {
+            files = QDir(printFolder).entryList({QStringLiteral("*.pf")}, QDir::Files);
+            return !files.isEmpty();
+        },
+        15000, 50);
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files[0].startsWith(QStringLiteral("101_"))) << files[0].toStdString();
     EXPECT_TRUE(files[0].endsWith(QStringLiteral("_1.pf"))) << files[0].toStdString();
