@@ -67,6 +67,10 @@ protected:
         SetPrintChannelOptions(o);
         PrintInit({});
         fast.pause = 1ms;
+        // These tests start the next worker on the same queue in this process: its stop must
+        // wait for the thread (a busy disk can slow the closing flush well past the second the
+        // station allows), or the thread left behind would deliver beside the next worker.
+        fast.joinGrace = 60s;
     }
     bool waitForDocuments(size_t n)
     {
@@ -150,6 +154,7 @@ TEST_F(PrintWorkerTest, WritingAtTheCloseIsBounded)
 {
     PrintWorkerOptions slow;  // 100 ms after every document
     slow.drainBound = 350ms;
+    slow.joinGrace = fast.joinGrace;
     for (int i = 0; i < 20; ++i)
         queue.push(ticket(300 + i, {3000 + i}));
     running = false;
@@ -266,7 +271,7 @@ TEST_F(PrintWorkerTest, CloseWithAFullQueueThenStartDeliversEveryTicketOnce)
     const QString queueFolder = folder.path() + QStringLiteral("/queue");
     ASSERT_TRUE(queue.open(queueFolder));
     {
-        PrintWorkerOptions closing;
+        PrintWorkerOptions closing = fast;
         closing.pause = 20ms;
         closing.drainBound = 150ms;
         PrintWorker worker(queue, running, two, closing);
