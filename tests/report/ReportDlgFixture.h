@@ -14,10 +14,11 @@ inline qv::report::ReportDlgEnvironment fixtureEnvironment()
     return env;
 }
 
-// Until the dialog's read has ended (it runs on a thread of its own).
+// Until the dialog's read has ended (it runs on a thread of its own). The deadline is wide:
+// under the thread sanitizer the first painting of the chart alone can take many seconds.
 inline bool waitForRead(const qv::report::CReportDlg& dlg)
 {
-    return qv::test::waitUntil([&] { return !dlg.reading(); }, 10000);
+    return qv::test::waitUntil([&] { return !dlg.reading(); }, 60000);
 }
 
 }  // namespace reportfixture

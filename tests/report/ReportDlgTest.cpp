@@ -101,21 +101,21 @@ TEST(ReportDialog, TheWindowNeverWaitsForTheRead)
     ASSERT_TRUE(qv::test::waitUntil([&] {
         std::lock_guard lock(gate->m);
         return gate->waiting == 1;
-    }));
+    }, 60000));
     EXPECT_TRUE(dlg.reading());
     EXPECT_EQ(dlg.statusLabel()->text(), GetText(text::kReading));
     EXPECT_FALSE(dlg.csvButton()->isEnabled());
-    // The window's own events keep running while the read waits.
+    // The window's own events keep running while the read waits (the gate holds it 20 s).
     bool ticked = false;
     QTimer::singleShot(10, &dlg, [&] { ticked = true; });
-    EXPECT_TRUE(qv::test::waitUntil([&] { return ticked; }, 2000));
+    EXPECT_TRUE(qv::test::waitUntil([&] { return ticked; }, 10000));
 
     // A second choice while the first read still waits: only its figures are shown.
     dlg.stationChoice()->setCurrentIndex(1);
     ASSERT_TRUE(qv::test::waitUntil([&] {
         std::lock_guard lock(gate->m);
         return gate->waiting == 2;
-    }));
+    }, 60000));
     gate->release();
     ASSERT_TRUE(waitForRead(dlg));
     EXPECT_EQ(dlg.figureValue(0)->text(), QStringLiteral("5"));
