@@ -9,7 +9,7 @@
 #include "db/DbErrorNotifier.h"
 #include "db/PosStatements.h"
 #include "db/ProgramTables.h"
-#include "db/TextNumbers.h"
+#include "db/SplicedIntegers.h"
 
 #include <chrono>
 #include <cmath>

@@ -2,7 +2,7 @@
 // each through its own connection: exactly one write may land, the other is refused
 // without touching the row, and no serving is lost or counted twice.
 #include "db/DBSelect.h"
-#include "db/TextNumbers.h"
+#include "db/SplicedIntegers.h"
 
 #include "DbTestFixture.h"
 

@@ -2,7 +2,7 @@
 // and pattern helpers that make spliced and bound values safe.
 #include "db/DBSelect.h"
 #include "db/PosStatements.h"
-#include "db/TextNumbers.h"
+#include "db/SplicedIntegers.h"
 
 #include <gtest/gtest.h>
 
