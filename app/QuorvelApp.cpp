@@ -2,11 +2,11 @@
 #include "app/LanguageTable.h"
 #include "app/Log.h"
 #include "app/LogSetup.h"
+#include "app/TextNumbers.h"
 #include "db/ConnectionTimeouts.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
 #include "platform/StationFolder.h"
-#include "settings/IniProfile.h"
 #include "settings/SettingsStore.h"
 
 #include <QFile>
@@ -24,7 +24,7 @@ QString CQuorvelApp::LanguageFileNameFor(const QString& languageValue)
 {
     if (languageValue.trimmed().isEmpty())
         return {};
-    const int language = qv::settings::toIntLenient(languageValue);
+    const int language = qv::ToInt(languageValue);
     return language >= 0 && language <= 2 ? LanguageNameOf(language) : QString();
 }
 

@@ -5,11 +5,12 @@
 #include "app/ErrorLog.h"
 #include "app/Guard.h"
 #include "app/Log.h"
+#include "app/TextNumbers.h"
 #include "db/ConnectionTimeouts.h"
 #include "db/DbErrorNotifier.h"
 #include "db/PosStatements.h"
 #include "db/ProgramTables.h"
-#include "db/TextNumbers.h"
+#include "db/SplicedIntegers.h"
 
 #include <chrono>
 #include <cmath>
@@ -19,8 +20,6 @@
 using qv::odbc::RowReader;
 using qv::odbc::Statement;
 namespace sql = qv::db::sql;
-using qv::db::textToDouble;
-using qv::db::textToInt;
 
 namespace qv::db {
 bool isNetworkError(const QString& driverText)
@@ -243,7 +242,7 @@ std::function<void(RowReader&)> tableRowsInto(std::deque<TableInfo>& out)
         t.consumption_limit = r.text(k.limit);
         t.row_menu_printer = r.text(k.printer);
         t.party_table = r.text(k.party);
-        if (textToInt(t.table_id) > 0)
+        if (qv::ToInt(t.table_id) > 0)
             out.push_back(std::move(t));
     };
 }
@@ -309,22 +308,22 @@ bool CDBSelect::InitPrinter(int deviceId, PrinterInfo& out)
 {
     return readRows("CDBSelect::InitPrinter", __LINE__, sql::printDevice(deviceId), [&](RowReader& r) {
         QString name = r.text(r.column("print_device_name"));  // provisional
-        out.connectionType = textToInt(r.text(r.column("check_info_print")));
-        out.paperWidth = textToInt(r.text(r.column("paper_width")));
+        out.connectionType = qv::ToInt(r.text(r.column("check_info_print")));
+        out.paperWidth = qv::ToInt(r.text(r.column("paper_width")));
         if (out.connectionType == 0) {
-            name = QStringLiteral("COM%1").arg(textToInt(r.text(r.column("com_port"))));
-            out.baudRate = textToInt(r.text(r.column("baud_rate")));
-            out.parity = textToInt(r.text(r.column("parity_type")));
-            out.dataBits = textToInt(r.text(r.column("num_data_bit")));
-            out.stopBits = textToInt(r.text(r.column("num_stop_bits")));
-            out.flowControl = textToInt(r.text(r.column("flow_control")));
+            name = QStringLiteral("COM%1").arg(qv::ToInt(r.text(r.column("com_port"))));
+            out.baudRate = qv::ToInt(r.text(r.column("baud_rate")));
+            out.parity = qv::ToInt(r.text(r.column("parity_type")));
+            out.dataBits = qv::ToInt(r.text(r.column("num_data_bit")));
+            out.stopBits = qv::ToInt(r.text(r.column("num_stop_bits")));
+            out.flowControl = qv::ToInt(r.text(r.column("flow_control")));
         } else if (out.connectionType == 1) {
-            name = QStringLiteral("LPT%1").arg(textToInt(r.text(r.column("com_port"))));
+            name = QStringLiteral("LPT%1").arg(qv::ToInt(r.text(r.column("com_port"))));
         } else {
             name = r.text(r.column("printer_name"));
         }
         out.name = name;
-        out.tableNumber = textToInt(r.text(r.column("print_table_number")));
+        out.tableNumber = qv::ToInt(r.text(r.column("print_table_number")));
     });
 }
 
@@ -427,7 +426,7 @@ bool CDBSelect::LoadMacros()
     return readRows("CDBSelect::LoadMacros", __LINE__, sql::macros(), [&](RowReader& r) {
         if (!c)
             c.emplace(r.column("macros_name"), r.column("macros_value"));
-        table[r.text(c->first)] = textToInt(r.text(c->second));
+        table[r.text(c->first)] = qv::ToInt(r.text(c->second));
     });
 }
 
@@ -441,7 +440,7 @@ bool CDBSelect::LoadItemNames()
     return readRows("CDBSelect::LoadItemNames", __LINE__, sql::itemNames(), [&](RowReader& r) {
         if (!c)
             c = Cols{r.column("item_id"), r.column("item_name1"), r.column("item_name2")};
-        table[textToInt(r.text(c->id))] = {r.text(c->name1), r.text(c->name2)};
+        table[qv::ToInt(r.text(c->id))] = {r.text(c->name1), r.text(c->name2)};
     });
 }
 
@@ -473,16 +472,16 @@ bool CDBSelect::SelectInfoFromOrder_detail(const QString& statement, OrderDetail
                      r.column("is_send")};
         // The acceptance rule needs three columns only; the record is built for accepted rows.
         QString menuItemText = r.text(c->item);
-        const int menuItem = textToInt(menuItemText);
-        const int isSend = textToInt(r.text(c->sent));
+        const int menuItem = qv::ToInt(menuItemText);
+        const int isSend = qv::ToInt(r.text(c->sent));
         if (menuItem == 0)
             return;
         const QString quantity = r.text(c->quantity);
-        const double quantityNumber = textToDouble(quantity);
+        const double quantityNumber = qv::ToDouble(quantity);
         if (menuItem > 0 && (quantityNumber == 0.0 || isSend != 1))
             return;
         OrderDetailInfo& line = out.emplace_back();
-        line.fromHistory = textToInt(r.text(c->flag)) != 0;
+        line.fromHistory = qv::ToInt(r.text(c->flag)) != 0;
         // Numbers the acceptance already read go into the record with their texts.
         line.order_detail_id = r.text(c->id);
         line.order_head_id = r.text(c->head);
@@ -543,7 +542,7 @@ bool CDBSelect::SelectAllInfoFromOrder_head(const QString& windowStart, OrderHea
         auto [it, inserted] = out.try_emplace(id);
         OrderHeadInfo& h = it->second;
         if (inserted) {
-            h.fromHistory = textToInt(r.text(c->flag)) != 0;
+            h.fromHistory = qv::ToInt(r.text(c->flag)) != 0;
             h.order_head_id = id;
         }
         // A head already in the map keeps its flag; its fields come from the later row.
@@ -558,7 +557,7 @@ bool CDBSelect::SelectInfoFromOrder_head(const QString& statement, std::deque<Or
         if (!c)
             c.emplace(r);
         OrderHeadInfo& h = out.emplace_back();
-        h.fromHistory = textToInt(r.text(c->flag)) != 0;
+        h.fromHistory = qv::ToInt(r.text(c->flag)) != 0;
         h.order_head_id = r.text(c->id);
         readOrderHeadFields(r, *c, h);
     });
@@ -642,11 +641,11 @@ bool CDBSelect::SelectServingRowState(const QString& orderDetailId, std::vector<
     }
     return readRows("CDBSelect::SelectServingRowState", __LINE__, sql::servingRowState(*id), [&](RowReader& r) {
         ServingRowState row;
-        row.inHistory = textToInt(r.text(r.column("in_history"))) != 0;
-        row.readyQty = std::abs(qv::db::textToDouble(r.text(r.column("ready_qty"))));
-        row.quantity = qv::db::textToDouble(r.text(r.column("quantity")));
-        row.ended = textToInt(r.text(r.column("ended"))) != 0;
-        row.returned = textToInt(r.text(r.column("is_return_item"))) != 0;
+        row.inHistory = qv::ToInt(r.text(r.column("in_history"))) != 0;
+        row.readyQty = std::abs(qv::ToDouble(r.text(r.column("ready_qty"))));
+        row.quantity = qv::ToDouble(r.text(r.column("quantity")));
+        row.ended = qv::ToInt(r.text(r.column("ended"))) != 0;
+        row.returned = qv::ToInt(r.text(r.column("is_return_item"))) != 0;
         out.push_back(row);
     });
 }

@@ -71,7 +71,7 @@ int IniSnapshot::readInt(const QString& section, const QString& key, int default
     const char* value = d->value(section, key);
     if (!value)
         return defaultValue;
-    return toIntLenient(QString::fromUtf8(value));
+    return qv::ToInt(QString::fromUtf8(value));
 }
 
 QString IniSnapshot::readWhole(const QString& section, const QString& key) const
@@ -153,5 +153,4 @@ bool IniBatch::save()
     return file.commit();
 }
 
-int toIntLenient(const QString& text) { return qv::ToInt(text); }
 }  // namespace qv::settings

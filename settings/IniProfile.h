@@ -67,7 +67,4 @@ private:
     Impl* d;
 };
 
-// Text to number the lenient way: leading blanks, an optional sign, then digits up to the
-// first other character; no digits at all gives 0; out-of-range values are clamped.
-int toIntLenient(const QString& text);
 }  // namespace qv::settings

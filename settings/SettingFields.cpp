@@ -1,8 +1,7 @@
 #include "settings/SettingFields.h"
 
-#include "settings/IniProfile.h"
-
 #include "app/LanguageTable.h"
+#include "app/TextNumbers.h"
 
 #include <QRegularExpression>
 
@@ -37,16 +36,16 @@ QString EditTextFor(const QString& stored, int defaultValue)
 {
     if (stored.trimmed().isEmpty())
         return QString::number(defaultValue);
-    return QString::number(toIntLenient(stored));
+    return QString::number(qv::ToInt(stored));
 }
 
 QString ResolutionText(int cx, int cy) { return QStringLiteral("%1 * %2").arg(cx).arg(cy); }
 
 void ParseResolution(const QString& item, int& cx, int& cy)
 {
-    cx = toIntLenient(item);
+    cx = qv::ToInt(item);
     const qsizetype star = item.indexOf(QLatin1Char('*'));
-    cy = star >= 0 ? toIntLenient(item.mid(star + 2)) : 0;
+    cy = star >= 0 ? qv::ToInt(item.mid(star + 2)) : 0;
 }
 
 FirstStartOffer ApplyFirstStartDefaults(SetingIniInfo& settings, const std::function<bool(const QString&)>& stored,

@@ -4,6 +4,7 @@
 #include "settings/IniValueInPlace.h"
 
 #include "app/LanguageTable.h"
+#include "app/TextNumbers.h"
 #include "platform/ProgramFolder.h"
 #include "platform/StationFolder.h"
 
@@ -18,7 +19,6 @@
 using qv::settings::IniBatch;
 using qv::settings::IniProfile;
 using qv::settings::IniSnapshot;
-using qv::settings::toIntLenient;
 
 namespace {
 const QString kSeting = QStringLiteral("SETING");
@@ -35,9 +35,9 @@ constexpr int kBuiltInLanguage = 1;
 
 void appendIndexedList(const IniSnapshot& ini, const QString& countKey, const QString& itemKey, std::deque<int>& out)
 {
-    const int n = std::min(toIntLenient(ini.readString(kSeting, countKey)), kMaxListEntries);
+    const int n = std::min(qv::ToInt(ini.readString(kSeting, countKey)), kMaxListEntries);
     for (int i = 0; i < n; ++i)
-        out.push_back(toIntLenient(ini.readString(kSeting, itemKey + QString::number(i))));
+        out.push_back(qv::ToInt(ini.readString(kSeting, itemKey + QString::number(i))));
 }
 
 // The keys of one save, in order, into one copy of SetSystem.ini that is written once at
@@ -112,7 +112,7 @@ struct StoredLists {
         if (ini.contains(kSeting, QStringLiteral("PrintListCount"))) {
             const QString printerCount = ini.readWhole(kSeting, QStringLiteral("PrintListCount"));
             stored.printerCount = printerCount;
-            const int n = std::clamp(toIntLenient(printerCount), 0, kMaxListEntries);
+            const int n = std::clamp(qv::ToInt(printerCount), 0, kMaxListEntries);
             for (int i = 0; i < n; ++i) {
                 const QString key = QStringLiteral("PrinterListChecked") + QString::number(i);
                 if (ini.contains(kSeting, key))
@@ -157,7 +157,7 @@ int ShownLanguageIndex(const QString& languageValue)
 {
     if (languageValue.trimmed().isEmpty())
         return kBuiltInLanguage;
-    const int language = toIntLenient(languageValue);
+    const int language = qv::ToInt(languageValue);
     return language >= 0 && language <= 2 ? language : kBuiltInLanguage;
 }
 
@@ -167,32 +167,32 @@ QString ConfigLanguageNameFor(const QString& languageValue)
     // the English that its number would give.
     if (languageValue.trimmed().isEmpty())
         return LanguageNameOf(kBuiltInLanguage);
-    return LanguageNameOf(toIntLenient(languageValue));
+    return LanguageNameOf(qv::ToInt(languageValue));
 }
 
 void LoadSetingIniInfo(SetingIniInfo& record, bool screenDefaults)
 {
     const IniSnapshot ini(SetSystemIniPath());
-    record.ServingPrint = toIntLenient(ini.readString(kSeting, QStringLiteral("ServingPrint"))) != 0;
+    record.ServingPrint = qv::ToInt(ini.readString(kSeting, QStringLiteral("ServingPrint"))) != 0;
     record.PrintCount = ini.readString(kSeting, QStringLiteral("PrintCount"));
     record.TimeOut = ini.readString(kSeting, QStringLiteral("TimeOut"));
     record.RefreshTime = ini.readString(kSeting, QStringLiteral("RefreshTime"));
     record.DetailTime = ini.readString(kSeting, QStringLiteral("DetailTime"));
     record.Language = ini.readString(kSeting, QStringLiteral("Language"));
-    if (toIntLenient(record.RefreshTime) < 10)
+    if (qv::ToInt(record.RefreshTime) < 10)
         record.RefreshTime = QStringLiteral("10");
     // The order window reaches back DetailTime hours: a value past the dialog's range makes a
     // start time no statement can hold (a year past 9999 or below 0), and the board then
     // reads nothing while the database is healthy.
     if (!record.DetailTime.isEmpty()) {
-        const int hours = toIntLenient(record.DetailTime);
+        const int hours = qv::ToInt(record.DetailTime);
         if (hours > kMaxDetailTimeHours)
             record.DetailTime = QString::number(kMaxDetailTimeHours);
         else if (hours < 0)
             record.DetailTime = QStringLiteral("0");
     }
 
-    record.FullScreen = toIntLenient(ini.readString(kSeting, QStringLiteral("FullScreen")));
+    record.FullScreen = qv::ToInt(ini.readString(kSeting, QStringLiteral("FullScreen")));
     record.CXSCREEN = ini.readInt(kSeting, QStringLiteral("CXSCREEN"), screenDefaults ? 1366 : 0);
     record.CYSCREEN = ini.readInt(kSeting, QStringLiteral("CYSCREEN"), screenDefaults ? 768 : 0);
 
@@ -206,7 +206,7 @@ void LoadSetingIniInfo(SetingIniInfo& record, bool screenDefaults)
     if (!classes.isEmpty()) {
         const QStringList pieces = classes.split(QLatin1Char('-'));
         for (const QString& piece : pieces)
-            record.ClassListChecked.push_back(toIntLenient(piece));
+            record.ClassListChecked.push_back(qv::ToInt(piece));
     }
 }
 

@@ -1,44 +1,9 @@
 #include "tickets/TicketComposer.h"
 
 #include "app/Guard.h"
+#include "app/ParsedText.h"
+#include "app/TextNumbers.h"
 #include "tickets/JsonValue.h"
-
-#include <charconv>
-#include <string>
-
-namespace {
-// The lenient decimal conversions of the ticket fields: leading blanks skipped, an optional
-// sign, then as many characters as form a number; no number gives 0.
-std::string leadingNumberText(const QString& text)
-{
-    std::string s = text.toStdString();
-    size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\f' || s[i] == '\v'))
-        ++i;
-    s.erase(0, i);
-    if (!s.empty() && s[0] == '+')
-        s.erase(0, 1);
-    return s;
-}
-
-double toDoubleLenient(const QString& text)
-{
-    const std::string s = leadingNumberText(text);
-    double value = 0.0;
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
-    (void)ptr;
-    return ec == std::errc() ? value : 0.0;
-}
-
-long long toIntLenient(const QString& text)
-{
-    const std::string s = leadingNumberText(text);
-    long long value = 0;
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    (void)ptr;
-    return ec == std::errc() ? value : 0;
-}
-}  // namespace
 
 namespace qv::tickets {
 
@@ -58,11 +23,11 @@ TicketItem MakeServingTicketItem(const OrderDetailInfo& line, float served, cons
 {
     QString name2;
     if (sources.itemNames) {
-        const auto it = sources.itemNames->find(static_cast<int>(toIntLenient(line.menu_item_id)));
+        const auto it = sources.itemNames->find(qv::ToInt(line.menu_item_id));
         if (it != sources.itemNames->end())
             name2 = it->second.second;
     }
-    const double total = toDoubleLenient(line.product_price) * static_cast<double>(served);
+    const double total = qv::ToDouble(line.product_price) * static_cast<double>(served);
 
     TicketItem item;
     item.emplace_back(QStringLiteral("菜品名称"), line.menu_item_name);

@@ -2,6 +2,7 @@
 
 #include "app/LanguageTable.h"
 #include "app/Log.h"
+#include "app/TextNumbers.h"
 #include "controls/ControlFonts.h"
 #include "controls/ListCtrlCl.h"
 #include "controls/MessageBox.h"
@@ -381,12 +382,12 @@ void CSetSystemDlg::restoreControls(const SetingIniInfo& settings)
     m_radioLanguage[ShownLanguageIndex(settings.Language)]->setChecked(true);
 
     for (int row = 0; row < m_printerIds.size(); ++row)
-        m_listPrinter->SetCheck(row, contains(settings.PrinterListChecked, toIntLenient(m_printerIds[row])));
+        m_listPrinter->SetCheck(row, contains(settings.PrinterListChecked, qv::ToInt(m_printerIds[row])));
 
     const bool all = contains(settings.ClassListChecked, 0);
     std::vector<bool> checks(m_printClasses.size(), false);
     for (size_t row = 0; row < m_printClasses.size(); ++row)
-        checks[row] = all || contains(settings.ClassListChecked, toIntLenient(m_printClasses[row].first));
+        checks[row] = all || contains(settings.ClassListChecked, qv::ToInt(m_printClasses[row].first));
     setClassChecks(checks);
 
     for (int row = 0; row < m_listDish->GetItemCount(); ++row)
@@ -449,7 +450,7 @@ void CSetSystemDlg::OnBnClickedOk()
     if (!exchangeInteger(m_edtTimeOut, kTimeOutField.labelTextId, kTimeOutField.min, kTimeOutField.max, v.TimeOut))
         return;
     // Never shown: what was loaded goes back as it came.
-    v.PrintCount = toIntLenient(m_edtPrintCount->text());
+    v.PrintCount = qv::ToInt(m_edtPrintCount->text());
     if (!exchangeInteger(m_edtRefresh, kRefreshTimeField.labelTextId, kRefreshTimeField.min, kRefreshTimeField.max,
                          v.RefreshTime))
         return;
@@ -480,10 +481,10 @@ void CSetSystemDlg::OnBnClickedOk()
             v.DishListChecked.push_back(row);
     for (int row = 0; row < m_listClass->GetItemCount(); ++row)
         if (m_listClass->GetCheck(row))
-            v.ClassListChecked.push_back(toIntLenient(m_listClass->GetItemText(row, 1)));
+            v.ClassListChecked.push_back(qv::ToInt(m_listClass->GetItemText(row, 1)));
     for (int row = 0; row < m_listPrinter->GetItemCount() && row < m_printerIds.size(); ++row)
         if (m_listPrinter->GetCheck(row))
-            v.PrinterListChecked.push_back(toIntLenient(m_printerIds[row]));
+            v.PrinterListChecked.push_back(qv::ToInt(m_printerIds[row]));
     v.keepStoredPrinters = !m_bPrintersFilled;
     v.keepStoredClasses = !m_bClassesFilled;
     if (v.keepStoredClasses && m_bOfferAllClasses) {

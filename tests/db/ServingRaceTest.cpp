@@ -1,8 +1,8 @@
 // Two stations showing the same kitchen station serve the same line at the same moment,
 // each through its own connection: exactly one write may land, the other is refused
 // without touching the row, and no serving is lost or counted twice.
+#include "app/TextNumbers.h"
 #include "db/DBSelect.h"
-#include "db/TextNumbers.h"
 
 #include "DbTestFixture.h"
 
@@ -58,8 +58,8 @@ bool serveOnce(CDBSelect& dbs, int round, int station, const QString& windowStar
     const OrderDetailInfo& line = lines.front();
     if (!line.end_time.isEmpty())
         return false;  // finished meanwhile: nothing to serve
-    const float read = static_cast<float>(qv::db::textToDouble(line.ready_qty.text()));
-    const float quantity = static_cast<float>(qv::db::textToDouble(line.quantity.text()));
+    const float read = static_cast<float>(qv::ToDouble(line.ready_qty.text()));
+    const float quantity = static_cast<float>(qv::ToDouble(line.quantity.text()));
     const float unserved = quantity - read;
     completed = servesTheRest(station, round) || unserved <= 1.0f;
     const float amount = completed ? unserved : 1.0f;
@@ -99,8 +99,8 @@ TEST_F(ServingRaceTest, TwoStationsOnOneLineNeitherLoseNorDoubleAServing)
             sync.arrive_and_wait();
             if (read) {
                 const OrderDetailInfo& line = lines.front();
-                const float readQty = static_cast<float>(qv::db::textToDouble(line.ready_qty.text()));
-                const float quantity = static_cast<float>(qv::db::textToDouble(line.quantity.text()));
+                const float readQty = static_cast<float>(qv::ToDouble(line.ready_qty.text()));
+                const float quantity = static_cast<float>(qv::ToDouble(line.quantity.text()));
                 const float unserved = quantity - readQty;
                 o.completed = servesTheRest(s, r) || unserved <= 1.0f;
                 o.served = o.completed ? unserved : 1.0f;
@@ -150,9 +150,9 @@ TEST_F(ServingRaceTest, TwoStationsOnOneLineNeitherLoseNorDoubleAServing)
     for (int r = 0; r < kRounds; ++r) {
         const Outcome& x = outcomes[0][static_cast<size_t>(r)];
         const Outcome& y = outcomes[1][static_cast<size_t>(r)];
-        const double stored = qv::db::textToDouble(rows[r][1]);
+        const double stored = qv::ToDouble(rows[r][1]);
         const bool finished = rows[r][2] == QStringLiteral("1");
-        const double quantity = qv::db::textToDouble(rows[r][3]);
+        const double quantity = qv::ToDouble(rows[r][3]);
         const bool returned = rows[r][4] == QStringLiteral("1");
         ASSERT_FALSE(x.written && y.written) << "round " << r << ": both first writes landed";
         if (posChange(r) == PosChange::None)

@@ -1,8 +1,9 @@
 // The statement texts as they go to the server, character for character, and the number
 // and pattern helpers that make spliced and bound values safe.
+#include "app/TextNumbers.h"
 #include "db/DBSelect.h"
 #include "db/PosStatements.h"
-#include "db/TextNumbers.h"
+#include "db/SplicedIntegers.h"
 
 #include <gtest/gtest.h>
 
@@ -137,12 +138,12 @@ TEST(TextNumbers, LenientReadingLikeAtoiAndAtof)
         {"０１", 0, 0.0},  // full-width digits are not digits here
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(qv::db::textToInt(QString::fromUtf8(c.text)), c.asInt) << c.text;
-        EXPECT_DOUBLE_EQ(qv::db::textToDouble(QString::fromUtf8(c.text)), c.asDouble) << c.text;
+        EXPECT_EQ(qv::ToInt(QString::fromUtf8(c.text)), c.asInt) << c.text;
+        EXPECT_DOUBLE_EQ(qv::ToDouble(QString::fromUtf8(c.text)), c.asDouble) << c.text;
     }
 }
 
-TEST(TextNumbers, StrictIntegersForSplicing)
+TEST(SplicedIntegers, StrictIntegersForSplicing)
 {
     EXPECT_EQ(qv::db::strictInteger(u"12").value_or(-99), 12);
     EXPECT_EQ(qv::db::strictInteger(u" 012 ").value_or(-99), 12);

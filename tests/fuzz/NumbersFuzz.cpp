@@ -3,7 +3,7 @@
 #include "app/TextNumbers.h"
 #include "board/rules/Numbers.h"
 #include "db/PosStatements.h"
-#include "db/TextNumbers.h"
+#include "db/SplicedIntegers.h"
 
 #include <QString>
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 OrderDetailInfo makeLine(const QString& id, const QString& head, const QString& menuItem, const QString& name,
@@ -120,6 +122,51 @@ INSTANTIATE_TEST_SUITE_P(Amounts, TicketAmounts,
                                            AmountCase{"  7x", 2.0f, "2.000000", "14.000000"},
                                            AmountCase{"-4", 0.5f, "0.500000", "-2.000000"},
                                            AmountCase{"", 0.25f, "0.250000", "0.000000"}));
+
+// The ticket reads the line's numbers as the rest of the station does (app/TextNumbers.h):
+// "inf" and "nan" are no prices, an id beyond int is clamped rather than wrapped onto
+// another dish, and a price too large for a double is the reader's infinity.
+struct ReadingCase {
+    const char* menuItemId;
+    const char* price;
+    const char* secondName;
+    const char* totalText;  // for 2 units
+};
+
+TEST_F(TicketComposerTest, NumbersAreReadAsTheStationReadsThem)
+{
+    names.emplace(INT_MAX, std::make_pair(QStringLiteral("max"), QStringLiteral("Highest id")));
+    names.emplace(INT_MIN, std::make_pair(QStringLiteral("min"), QStringLiteral("Lowest id")));
+    names.emplace(-501, std::make_pair(QStringLiteral("neg"), QStringLiteral("Negative id")));
+    const ReadingCase cases[] = {
+        {"501", "12.5", "Kung Pao", "25.000000"},
+        {" +501x", " +3.25kg", "Kung Pao", "6.500000"},
+        {"4294967797", "1", "Highest id", "2.000000"},  // 2^32 + 501: cut to int, dish 501
+        {"99999999999999999999", "1", "Highest id", "2.000000"},
+        {"-99999999999", "1", "Lowest id", "2.000000"},
+        {"501", "inf", "Kung Pao", "0.000000"},
+        {"501", "-infinity", "Kung Pao", "0.000000"},
+        {"501", "nan", "Kung Pao", "0.000000"},
+        {"501", "1e999", "Kung Pao", "inf"},
+        {"501", "-1e999", "Kung Pao", "-inf"},
+        {"501", "1e-999", "Kung Pao", "0.000000"},
+        {"501", "+-4", "Kung Pao", "0.000000"},
+        {"+-501", "1", "", "2.000000"},  // one sign only: no number, id 0
+    };
+    for (const ReadingCase& c : cases) {
+        const OrderDetailInfo line =
+            makeLine(QStringLiteral("10"), QStringLiteral("77"), QString::fromUtf8(c.menuItemId), QStringLiteral("x"),
+                     QString::fromUtf8(c.price));
+        const TicketItem item = qv::tickets::MakeServingTicketItem(line, 2.0f, sources);
+        EXPECT_EQ(valueOf(item, QStringLiteral("菜品名称2")), QString::fromUtf8(c.secondName))
+            << c.menuItemId << " / " << c.price;
+        EXPECT_EQ(valueOf(item, QStringLiteral("total")), QString::fromUtf8(c.totalText))
+            << c.menuItemId << " / " << c.price;
+        EXPECT_EQ(valueOf(item, QStringLiteral("menu_item_id")), QString::fromUtf8(c.menuItemId))
+            << "the id travels as read";
+        EXPECT_EQ(valueOf(item, QStringLiteral("price")), QString::fromUtf8(c.price)) << "the price travels as read";
+    }
+}
 
 TEST_F(TicketComposerTest, DescriptionWithoutCondimentsIsTheLinesOwn)
 {

@@ -1,10 +1,10 @@
 // The profile-file layer: single-key writes keep the rest of the file, reads ignore case.
 #include "TempFolder.h"
 
+#include "app/TextNumbers.h"
 #include "settings/IniProfile.h"
 
 using qv::settings::IniProfile;
-using qv::settings::toIntLenient;
 
 namespace {
 TEST(IniProfile, WriteKeepsOtherContent)
@@ -59,6 +59,6 @@ TEST(NumberText, LenientDecimalConversion)
                           {"+8", 8},   {"12abc", 12},    {"1.9", 1},   {"- 3", 0},    {"0x10", 0},
                           {"99999999999", 2147483647},   {"-99999999999", -2147483647 - 1}};
     for (const Case& c : cases)
-        EXPECT_EQ(toIntLenient(QString::fromLatin1(c.text)), c.value) << c.text;
+        EXPECT_EQ(qv::ToInt(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 }  // namespace

@@ -1,4 +1,4 @@
-#include "db/TextNumbers.h"
+#include "db/SplicedIntegers.h"
 
 namespace qv::db {
 
