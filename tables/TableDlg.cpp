@@ -394,22 +394,20 @@ void CTableDlg::OnBnClickedButtonPrint()
         }
         auto document = [&](const PrinterInfo& printer, const std::deque<TicketItem>& items, unsigned title,
                             bool last) {
-            ServingTicket t;
-            t.items = items;
-            t.tableName = m_head.tableName;
-            t.serial = m_head.orderId;
-            t.employee = m_head.employee;
-            t.checkNumber = m_head.checkNumber;
-            t.checkName = m_head.checkName;
-            t.guests = m_head.guests;
-            t.title = GetText(static_cast<int>(title));
             // The items carry the list's column titles, and ListRowItem's second name.
-            t.reprint = true;
-            t.labels = {GetText(147), BoardTicketLabels().name2, GetText(149), GetText(152), GetText(150),
-                        GetText(151)};
-            t.printer = printer;
-            t.last = last;
-            return t;
+            return ServingTicket{.items = items,
+                                 .serial = m_head.orderId,
+                                 .tableName = m_head.tableName,
+                                 .employee = m_head.employee,
+                                 .guests = m_head.guests,
+                                 .checkNumber = m_head.checkNumber,
+                                 .checkName = m_head.checkName,
+                                 .title = GetText(static_cast<int>(title)),
+                                 .reprint = true,
+                                 .labels = {GetText(147), BoardTicketLabels().name2, GetText(149), GetText(152),
+                                            GetText(150), GetText(151)},
+                                 .printer = printer,
+                                 .last = last};
         };
         const auto plan =
             ReprintPlan(static_cast<int>(printers.size()), m_nPrintCount, !served.empty(), !unserved.empty());

@@ -87,19 +87,18 @@ bool SendServingTicket(const PrinterInfo& printer, const std::deque<TicketItem>&
                        const QString& name2Label, const QString& quantityLabel, const QString& quantityLabel2,
                        const QString& unitLabel, const QString& descLabel, bool last)
 {
-    ServingTicket ticket;
-    ticket.items = items;
-    ticket.tableName = tableName;
-    ticket.serial = serial;
-    ticket.employee = employee;
-    ticket.checkNumber = checkNumber;
-    ticket.checkName = checkName;
-    ticket.guests = guests;
-    ticket.title = title;
-    ticket.reprint = true;
-    ticket.labels = {nameLabel, name2Label, quantityLabel, quantityLabel2, unitLabel, descLabel};
-    ticket.printer = printer;
-    ticket.last = last;
+    const ServingTicket ticket{.items = items,
+                               .serial = serial,
+                               .tableName = tableName,
+                               .employee = employee,
+                               .guests = guests,
+                               .checkNumber = checkNumber,
+                               .checkName = checkName,
+                               .title = title,
+                               .reprint = true,
+                               .labels = {nameLabel, name2Label, quantityLabel, quantityLabel2, unitLabel, descLabel},
+                               .printer = printer,
+                               .last = last};
     return SendServingTicket(printer, ticket, last);
 }
 
