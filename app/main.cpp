@@ -67,19 +67,15 @@ int main(int argc, char** argv)
         // Button 1002: the board's one settings dialog, made on first use as a child of the
         // board (so the board owns it and it stays above a full-screen board).
         auto dialog = std::make_shared<QPointer<CSetSystemDlg>>();
-        env.showSettingsDialog = [settingsEnv, dialog] {
-            if (!*dialog) {
-                QWidget* board = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                                   : QApplication::activeWindow();
-                *dialog = new CSetSystemDlg(settingsEnv, false, board);
-            }
+        env.showSettingsDialog = [settingsEnv, dialog](CQuorvelDlg& board) {
+            if (!*dialog)
+                *dialog = new CSetSystemDlg(settingsEnv, false, &board);
             (*dialog)->DoModal();
         };
         // F4 and the table button: the dialog over the board, modally; its reprints go
-        // through the print channel like the board's tickets.
-        env.showTableDialog = [] {
-            if (CQuorvelDlg* board = qv::tables::RunningBoard())
-                qv::tables::ShowTableDialog(*board, qv::tables::PrintChannelReprints());
+        // through the board's print queue like the board's tickets.
+        env.showTableDialog = [](CQuorvelDlg& board) {
+            qv::tables::ShowTableDialog(board, qv::tables::PrintChannelReprints(&board.m_printQueue));
         };
         // F6 and the report button: the speed-of-service report over the board, for this
         // station's print classes.

@@ -14,6 +14,7 @@
 #include "board/WindowGeometry.h"
 #include "board/rules/BoardState.h"
 #include "db/ChangeProbe.h"
+#include "settings/HostwickWaiter.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -68,10 +69,10 @@ struct BoardEnvironment {
     std::function<void()> startDatabaseSettingsTool;
     // Plain system message box (picture failures).
     std::function<void(const QString&)> plainMessage;
-    // The table serving dialog, shown modally by ShowAllDesk, and the settings dialog
-    // (button 1002). Unset, the board opens nothing (those dialogs are wired here later).
-    std::function<void()> showTableDialog;
-    std::function<void()> showSettingsDialog;
+    // The table serving dialog over the board, shown modally by ShowAllDesk, and the settings
+    // dialog (button 1002). Unset, the board opens nothing (those dialogs are wired here later).
+    std::function<void(CQuorvelDlg&)> showTableDialog;
+    std::function<void(CQuorvelDlg&)> showSettingsDialog;
     // The speed-of-service report over the board (F6 and button 1096). Unset: nothing opens.
     std::function<void(CQuorvelDlg&)> showReportDialog;
     // Runs at the end of a start-up that found the database: prepares the print channel and
@@ -319,7 +320,7 @@ private:
     void showOutageMark();
     DatabaseOutage m_outage;
     QLabel* m_outageMark = nullptr;
-    std::jthread m_hostwickWaiter;
+    qv::settings::HostwickWaiter m_hostwickWaiter;  // the database settings tool (startHostwickAndWait)
     QString m_strLanguageName;
     bool m_bRestoringSize = false;
     // Timer rebuilds that came due while a hold was on (m_nRefreshHold).

@@ -109,7 +109,8 @@ long CQuorvelDlg::OnMsgShowNotify(quintptr wParam, qintptr)
 void CQuorvelDlg::OnBnClickedSetsystem()
 {
     DatabaseOutage::ActionScope action(m_outage);  // lists that cannot be read are said once
-    if (m_env.showSettingsDialog) m_env.showSettingsDialog();
+    if (m_env.showSettingsDialog)
+        m_env.showSettingsDialog(*this);
     focusSearchEdit();
 }
 

@@ -39,7 +39,6 @@
 #include <QVBoxLayout>
 
 #include <atomic>
-#include <chrono>
 
 namespace {
 const char* const kModule = "QuorvelDlg";
@@ -113,8 +112,8 @@ QIcon drawnIcon()
     p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
     p.setBrush(QColor(0xf3, 0x9c, 0x12));
     p.drawChord(QRectF(12, 16, 40, 40), 0, 180 * 16);  // the bell's dome
-    p.drawRect(QRectF(8, 36, 48, 6));                   // its plate
-    p.drawEllipse(QRectF(28, 11, 8, 8));                // the knob
+    p.drawRect(QRectF(8, 36, 48, 6));  // its plate
+    p.drawEllipse(QRectF(28, 11, 8, 8));  // the knob
     p.end();
     return QIcon(pixmap);
 }
@@ -127,11 +126,11 @@ int saneTextSize(int size) { return size < 1 ? 20 : std::min(size, 300); }
 void board::SetDatabaseAvailable(bool available) { g_databaseAvailable = available; }
 bool board::DatabaseAvailable() { return g_databaseAvailable; }
 
-CQuorvelDlg::CQuorvelDlg(BoardEnvironment environment, QWidget* parent)
-    : QDialog(parent), m_env(std::move(environment))
+CQuorvelDlg::CQuorvelDlg(BoardEnvironment environment, QWidget* parent) : QDialog(parent), m_env(std::move(environment))
 {
     m_baseFolder = m_env.baseFolder.isEmpty() ? QDir::currentPath() : m_env.baseFolder;
-    if (!m_env.processClockMs) m_env.processClockMs = processMilliseconds;
+    if (!m_env.processClockMs)
+        m_env.processClockMs = processMilliseconds;
     m_processClockMs = [this] { return m_env.processClockMs(); };
     if (m_env.clock) {
         m_clock = m_env.clock;
@@ -147,15 +146,19 @@ CQuorvelDlg::CQuorvelDlg(BoardEnvironment environment, QWidget* parent)
         };
     }
     m_sound = m_env.sound;
-    if (!m_sound) m_sound = std::make_shared<board::QtBoardSound>(this);
-    if (!m_env.plainMessage) m_env.plainMessage = [](const QString& text) { ShowPlainMessage(text); };
+    if (!m_sound)
+        m_sound = std::make_shared<board::QtBoardSound>(this);
+    if (!m_env.plainMessage)
+        m_env.plainMessage = [](const QString& text) { ShowPlainMessage(text); };
 
     setObjectName(QStringLiteral("102"));
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     m_getText = [](unsigned id) { return GetText(static_cast<int>(id)); };
-    m_messageBox = [](const QString& text, bool okCancel) { return okCancel ? ShowMsgBoxOkCancel(text) : ShowMsgBoxOk(text); };
+    m_messageBox = [](const QString& text, bool okCancel) {
+        return okCancel ? ShowMsgBoxOkCancel(text) : ShowMsgBoxOk(text);
+    };
 
     for (int id = 1; id <= kChangeProbeTimer; ++id) {
         auto* timer = new QTimer(this);
@@ -175,20 +178,15 @@ CQuorvelDlg::~CQuorvelDlg()
     // The print worker loops while m_bRunning is set; clearing it is its stop signal. It
     // uses the queue, so it has ended before the board's storage goes.
     m_bRunning = false;
-    if (m_env.stopPrinting) m_env.stopPrinting();
-    if (m_hostwickWaiter.joinable()) {
-        m_hostwickWaiter.request_stop();
-        m_hostwickWaiter.join();
-    }
+    if (m_env.stopPrinting)
+        m_env.stopPrinting();
+    m_hostwickWaiter.stop();
     m_measurer = nullptr;
 }
 
 QString CQuorvelDlg::text(unsigned id) const { return GetText(static_cast<int>(id)); }
 
-QString CQuorvelDlg::skinFolder() const
-{
-    return QDir(m_baseFolder).filePath(board::SkinFolderName(m_bSkin1920));
-}
+QString CQuorvelDlg::skinFolder() const { return QDir(m_baseFolder).filePath(board::SkinFolderName(m_bSkin1920)); }
 
 QTimer* CQuorvelDlg::boardTimer(int id) const
 {
@@ -202,7 +200,8 @@ CRoundButton2* CQuorvelDlg::dishButton(int slot) const
 
 bool CQuorvelDlg::OnInitDialog()
 {
-    if (m_bInitialised) return true;
+    if (m_bInitialised)
+        return true;
     m_bInitialised = true;
     QV_INFO(kModule, "OnInitDialog start ");
 
@@ -223,7 +222,8 @@ bool CQuorvelDlg::OnInitDialog()
         if (QThread::currentThread() == qApp->thread())
             show(message);
         else
-            QMetaObject::invokeMethod(this, [show, message] { show(message); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [show, message] { show(message); }, Qt::QueuedConnection);
     });
     // 2. The About entry (command 16) lives in the window's context menu.
     QV_INFO(kModule, "OnInitDialog 2 ");
@@ -286,12 +286,16 @@ void CQuorvelDlg::loadSettings()
         QV_INFO(kModule, "nSubItem = " << position);
         QV_INFO(kModule, "m_SetingIniInfo.d_DishAttributeList[nSubItem] = " << index);
         ++position;
-        if (index < 0 || index >= static_cast<int>(m_d_DishAttributeEntry.size())) continue;
+        if (index < 0 || index >= static_cast<int>(m_d_DishAttributeEntry.size()))
+            continue;
         m_bAnyDishAttribute = true;
         const QString& field = m_d_DishAttributeEntry[static_cast<size_t>(index)].sqlField;
-        if (field == QLatin1String("quantity")) m_bShowQuantity = true;
-        else if (field == QLatin1String("item_name1")) m_bShowItemName1 = true;
-        else if (field == QLatin1String("item_name2")) m_bShowItemName2 = true;
+        if (field == QLatin1String("quantity"))
+            m_bShowQuantity = true;
+        else if (field == QLatin1String("item_name1"))
+            m_bShowItemName1 = true;
+        else if (field == QLatin1String("item_name2"))
+            m_bShowItemName2 = true;
     }
 }
 
@@ -322,7 +326,8 @@ void CQuorvelDlg::loadBackground()
     m_nBackgroundWidth = m_nBackgroundHeight = 0;
     m_backgroundScaled = QPixmap();
     QImage image(QDir(skinFolder()).filePath(QStringLiteral("backgroud.png")));
-    if (image.isNull()) return;
+    if (image.isNull())
+        return;
     m_nBackgroundWidth = image.width();
     m_nBackgroundHeight = image.height();
     m_hBackground = std::move(image);
@@ -333,8 +338,9 @@ void CQuorvelDlg::checkDatabase()
     CDBSelect db;
     if (!db.Connect()) {
         LogFunLine("CQuorvelDlg::OnInitDialog", __LINE__);
-        QV_ERROR(kModule, "fun " << "CQuorvelDlg::OnInitDialog" << "  line " << __LINE__);
-        if (ShowMsgBoxOkCancel(GetText(159)) == 1) startHostwickAndWait();
+        QV_ERROR(kModule, "fun CQuorvelDlg::OnInitDialog  line " << __LINE__);
+        if (ShowMsgBoxOkCancel(GetText(159)) == 1)
+            startHostwickAndWait();
         return;
     }
     const bool details = db.CheckOrderDetailColumns();
@@ -365,13 +371,15 @@ void CQuorvelDlg::loadCatalogue(CDBSelect& db)
     db.SelectAllCondimentFromMenu_Item(m_d_Condiment);
     m_d_PrintClass.clear();
     const std::vector<int> ids(m_SetingIniInfo.ClassListChecked.begin(), m_SetingIniInfo.ClassListChecked.end());
-    if (!ids.empty()) db.SelectInfoFromPrintClass(ids, m_d_PrintClass);
+    if (!ids.empty())
+        db.SelectInfoFromPrintClass(ids, m_d_PrintClass);
     m_strPrintClassList.clear();
     const bool allClasses = std::find(ids.begin(), ids.end(), 0) != ids.end();
     if (!allClasses) {
         // Ids go into a statement: keep them integers.
         QStringList list;
-        for (const PrintClassInfo& c : m_d_PrintClass) list << QString::number(qv::ToInt(c.print_class_id));
+        for (const PrintClassInfo& c : m_d_PrintClass)
+            list << QString::number(qv::ToInt(c.print_class_id));
         m_strPrintClassList = list.join(QLatin1Char(','));
     }
 }
@@ -386,7 +394,8 @@ void CQuorvelDlg::startOrderWindow(CDBSelect& db)
     m_serving->setItemNameTable(&qv::db::itemNameTable());
     db.Close();
     m_bRunning = true;
-    if (m_env.startPrinting) m_env.startPrinting(*this);
+    if (m_env.startPrinting)
+        m_env.startPrinting(*this);
 }
 
 namespace {
@@ -399,8 +408,10 @@ public:
     {
         auto& cache = m_cache[static_cast<size_t>(font) % m_cache.size()];
         const auto found = cache.constFind(text);
-        if (found != cache.constEnd()) return *found;
-        if (cache.size() > 4096) cache.clear();  // table names and minutes vary; stay small
+        if (found != cache.constEnd())
+            return *found;
+        if (cache.size() > 4096)
+            cache.clear();  // table names and minutes vary; stay small
         const int width = m_measurer.textWidth(text, font);
         cache.insert(text, width);
         return width;
@@ -425,15 +436,14 @@ void CQuorvelDlg::startHostwickAndWait()
         m_env.startDatabaseSettingsTool();
         return;
     }
-    if (!qv::platform::startDetached(QStringLiteral("Hostwick"))) return;
+    if (!qv::platform::startDetached(QStringLiteral("Hostwick")))
+        return;
     // Wait for the tool to end on a worker; its follow-up settings rewrite only touches
-    // files and a connection of its own. The new values count from the next start.
-    m_hostwickWaiter = std::jthread([](std::stop_token stop) {
-        while (!stop.stop_requested() && qv::platform::isProcessRunning(QStringLiteral("Hostwick")))
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        if (stop.stop_requested()) return;
-        board::AfterDatabaseSettingsTool();
-    });
+    // files and a connection of its own. The new values count from the next start. The
+    // follow-up tries the database itself, so the wait has no connection step.
+    qv::settings::HostwickWaiter::Steps steps;
+    steps.isToolRunning = [] { return qv::platform::isProcessRunning(QStringLiteral("Hostwick")); };
+    m_hostwickWaiter.start(std::move(steps), [](bool) { board::AfterDatabaseSettingsTool(); });
 }
 
 void CQuorvelDlg::showAbout()
@@ -463,7 +473,8 @@ void CQuorvelDlg::contextMenuEvent(QContextMenuEvent* e)
 
 void CQuorvelDlg::paintEvent(QPaintEvent*)
 {
-    if (!m_hBackground) return;  // no background picture: nothing is erased
+    if (!m_hBackground)
+        return;  // no background picture: nothing is erased
     if (m_backgroundScaled.size() != QSize(m_nClientWidth, m_nClientHeight))
         m_backgroundScaled = QPixmap::fromImage(
             m_hBackground->scaled(m_nClientWidth, m_nClientHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
@@ -474,22 +485,26 @@ void CQuorvelDlg::paintEvent(QPaintEvent*)
 void CQuorvelDlg::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
-    if (!m_bRunning || m_bRestoringSize || isFullScreen()) return;
-    if (size() == QSize(m_nClientWidth, m_nClientHeight) && pos() == QPoint(0, 0)) return;
+    if (!m_bRunning || m_bRestoringSize || isFullScreen())
+        return;
+    if (size() == QSize(m_nClientWidth, m_nClientHeight) && pos() == QPoint(0, 0))
+        return;
     // The operator cannot resize or move the board: put it back and lay it out again.
     m_bRestoringSize = true;
     move(0, 0);
     resize(m_nClientWidth, m_nClientHeight);
     SetControlPos(true);
     // SetControlPos dresses the grid in the plain dish pictures: show the page as it was.
-    if (!m_d_ShowDishButton.empty()) ShowDishPage();
+    if (!m_d_ShowDishButton.empty())
+        ShowDishPage();
     m_bRestoringSize = false;
 }
 
 void CQuorvelDlg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!m_bInitialised) OnInitDialog();
+    if (!m_bInitialised)
+        OnInitDialog();
 }
 
 void CQuorvelDlg::closeEvent(QCloseEvent* e)

@@ -774,7 +774,8 @@ void CQuorvelDlg::ShowAllDesk()
         }
         stopBoardTimer(2);
         m_bTableDialogOpen = true;
-        if (m_env.showTableDialog) m_env.showTableDialog();
+        if (m_env.showTableDialog)
+            m_env.showTableDialog(*this);
         m_bTableDialogOpen = false;
         startBoardTimer(2, refreshIntervalMs(1000));
         QTimer::singleShot(0, this, [this] { OnTimer(2); });

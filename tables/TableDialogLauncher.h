@@ -6,10 +6,10 @@
 class CQuorvelDlg;
 
 namespace qv::tables {
-// Reprints to the printers of the print channel (PrinterList) through SendServingTicket.
-TableDlgEnvironment PrintChannelReprints();
+// Reprints to the printers of the print channel (PrinterList): through `boardQueue` once the
+// board's printing has opened it, like the board's own tickets, else (no queue, or not
+// opened) straight through SendServingTicket. The queue outlives the environment's use.
+TableDlgEnvironment PrintChannelReprints(PrintQueue* boardQueue);
 // Runs the dialog modally over `board`; returns when the dialog has closed.
 void ShowTableDialog(CQuorvelDlg& board, const TableDlgEnvironment& environment);
-// The board window of this process (the station shows one), or null.
-CQuorvelDlg* RunningBoard();
 }  // namespace qv::tables

@@ -394,24 +394,20 @@ void CTableDlg::OnBnClickedButtonPrint()
         }
         auto document = [&](const PrinterInfo& printer, const std::deque<TicketItem>& items, unsigned title,
                             bool last) {
-            ServingTicketDocument d;
-            d.printer = printer;
-            d.items = items;
-            d.tableName = m_head.tableName;
-            d.serial = m_head.orderId;
-            d.employee = m_head.employee;
-            d.checkNumber = m_head.checkNumber;
-            d.checkName = m_head.checkName;
-            d.guests = m_head.guests;
-            d.title = GetText(static_cast<int>(title));
-            d.nameLabel = GetText(147);
-            d.name2Label = QStringLiteral("菜品名称2");
-            d.quantityLabel = GetText(149);
-            d.quantityLabel2 = GetText(152);
-            d.unitLabel = GetText(150);
-            d.descLabel = GetText(151);
-            d.last = last;
-            return d;
+            // The items carry the list's column titles, and ListRowItem's second name.
+            return ServingTicket{.items = items,
+                                 .serial = m_head.orderId,
+                                 .tableName = m_head.tableName,
+                                 .employee = m_head.employee,
+                                 .guests = m_head.guests,
+                                 .checkNumber = m_head.checkNumber,
+                                 .checkName = m_head.checkName,
+                                 .title = GetText(static_cast<int>(title)),
+                                 .reprint = true,
+                                 .labels = {GetText(147), BoardTicketLabels().name2, GetText(149), GetText(152),
+                                            GetText(150), GetText(151)},
+                                 .printer = printer,
+                                 .last = last};
         };
         const auto plan =
             ReprintPlan(static_cast<int>(printers.size()), m_nPrintCount, !served.empty(), !unserved.empty());

@@ -21,22 +21,12 @@ class CRoundButton2;
 class CStaticTable;
 class QLineEdit;
 
-// One serving ticket document as the reprint hands it to the print channel.
-struct ServingTicketDocument {
-    PrinterInfo printer;
-    std::deque<TicketItem> items;
-    QString tableName, serial, employee, checkNumber, checkName, guests;
-    QString title;
-    QString nameLabel, name2Label, quantityLabel, quantityLabel2, unitLabel, descLabel;
-    bool last = false;
-};
-
 // What the dialog takes from its surroundings; tests replace what they observe.
 struct TableDlgEnvironment {
     // The printers that receive serving tickets (the print channel's PrinterList).
     std::function<std::deque<PrinterInfo>()> printers;
-    // Writes one document for one printer (SendServingTicket of the print channel).
-    std::function<void(const ServingTicketDocument&)> sendServingTicket;
+    // Writes one reprint ticket (reprint set, the dialog's labels) for its one printer.
+    std::function<void(const ServingTicket&)> sendServingTicket;
     // The pause between a copy's two tickets; unset: the thread sleeps.
     std::function<void(int milliseconds)> pause;
 };

@@ -77,7 +77,7 @@ TicketItem ListRowItem(const QStringList& titles, const QStringList& cells, qint
     const double total = qv::ToDouble(quantityText) * qv::ToDouble(line->product_price);
     item.emplace_back(QStringLiteral("order_detail_id"), line->order_detail_id);
     item.emplace_back(QStringLiteral("menu_item_id"), line->menu_item_id);
-    item.emplace_back(QStringLiteral("菜品名称2"), names != itemNames.end() ? names->second.second : QString());
+    item.emplace_back(BoardTicketLabels().name2, names != itemNames.end() ? names->second.second : QString());
     item.emplace_back(QStringLiteral("price"), line->product_price);
     item.emplace_back(QStringLiteral("total"), PrintfFixed(total, 6));
     return item;

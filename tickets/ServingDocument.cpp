@@ -37,10 +37,13 @@ TicketLabels BoardTicketLabels()
             QStringLiteral("规格"),     QStringLiteral("描述")};
 }
 
-JsonValue qv::tickets::BuildServingDocument(const PrinterInfo& printer, const std::deque<TicketItem>& items,
-                                            const QString& tableName, const QString& serial, const QString& employee,
-                                            const QString& checkNumber, const QString& checkName, const QString& guests,
-                                            const QString& title, const TicketLabels& labels, const QDateTime& now)
+TicketLabels qv::tickets::LabelsOf(const ServingTicket& ticket)
+{
+    return ticket.reprint ? ticket.labels : BoardTicketLabels();
+}
+
+JsonValue qv::tickets::BuildServingDocument(const PrinterInfo& printer, const ServingTicket& ticket,
+                                            const QDateTime& now)
 {
     JsonValue doc;
     doc["template"].SetString(QStringLiteral("send_order"));
@@ -56,18 +59,19 @@ JsonValue qv::tickets::BuildServingDocument(const PrinterInfo& printer, const st
     }
     if (printer.tableNumber != 0)
         doc["cut_paper"].SetInt(printer.tableNumber);
-    doc["head"].SetString(title);
-    doc["serial"].SetInt(qv::ToInt(serial));
-    doc["tbl_name"].SetString(tableName);
-    doc["emp_name"].SetString(employee);
-    if (!checkName.isEmpty())
-        doc["chk_name"].SetString(checkName);
-    doc["chk_num"].SetInt(qv::ToInt(checkNumber));
-    doc["gst_num"].SetInt(qv::ToInt(guests));
+    doc["head"].SetString(ticket.title);
+    doc["serial"].SetInt(qv::ToInt(ticket.serial));
+    doc["tbl_name"].SetString(ticket.tableName);
+    doc["emp_name"].SetString(ticket.employee);
+    if (!ticket.checkName.isEmpty())
+        doc["chk_name"].SetString(ticket.checkName);
+    doc["chk_num"].SetInt(qv::ToInt(ticket.checkNumber));
+    doc["gst_num"].SetInt(qv::ToInt(ticket.guests));
     doc["time"].SetString(now.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    const TicketLabels labels = LabelsOf(ticket);
     JsonValue& array = doc["items"];
     array.MakeArray();
-    for (const TicketItem& item : items) {
+    for (const TicketItem& item : ticket.items) {
         JsonValue object;
         for (const auto& [label, value] : item)
             addItemMember(object, label, value, labels);
@@ -83,18 +87,24 @@ bool SendServingTicket(const PrinterInfo& printer, const std::deque<TicketItem>&
                        const QString& name2Label, const QString& quantityLabel, const QString& quantityLabel2,
                        const QString& unitLabel, const QString& descLabel, bool last)
 {
-    const TicketLabels labels{nameLabel, name2Label, quantityLabel, quantityLabel2, unitLabel, descLabel};
-    const JsonValue document =
-        qv::tickets::BuildServingDocument(printer, items, tableName, serial, employee, checkNumber, checkName, guests,
-                                          title, labels, QDateTime::currentDateTime());
-    return WritePrintTask(document, last);
+    const ServingTicket ticket{.items = items,
+                               .serial = serial,
+                               .tableName = tableName,
+                               .employee = employee,
+                               .guests = guests,
+                               .checkNumber = checkNumber,
+                               .checkName = checkName,
+                               .title = title,
+                               .reprint = true,
+                               .labels = {nameLabel, name2Label, quantityLabel, quantityLabel2, unitLabel, descLabel},
+                               .printer = printer,
+                               .last = last};
+    return SendServingTicket(printer, ticket, last);
 }
 
-bool SendServingTicket(const PrinterInfo& printer, const ServingTicket& t, bool last)
+bool SendServingTicket(const PrinterInfo& printer, const ServingTicket& ticket, bool last)
 {
-    const TicketLabels l = BoardTicketLabels();
-    return SendServingTicket(printer, t.items, t.tableName, t.serial, t.employee, t.checkNumber, t.checkName, t.guests,
-                             t.title, l.name, l.name2, l.quantity, l.quantity2, l.unit, l.desc, last);
+    return WritePrintTask(qv::tickets::BuildServingDocument(printer, ticket, QDateTime::currentDateTime()), last);
 }
 
 int qv::tickets::DocumentItemCount(const JsonValue& document)
@@ -134,10 +144,7 @@ QStringList qv::tickets::SplitServingDocument(const JsonValue& document, int max
     return parts;
 }
 
-PrintTaskResult DeliverServingTicket(const PrinterInfo& printer, const ServingTicket& t, bool last)
+PrintTaskResult DeliverServingTicket(const PrinterInfo& printer, const ServingTicket& ticket, bool last)
 {
-    const JsonValue document = qv::tickets::BuildServingDocument(
-        printer, t.items, t.tableName, t.serial, t.employee, t.checkNumber, t.checkName, t.guests, t.title,
-        t.reprint ? t.labels : BoardTicketLabels(), QDateTime::currentDateTime());
-    return StorePrintTask(document, last);
+    return StorePrintTask(qv::tickets::BuildServingDocument(printer, ticket, QDateTime::currentDateTime()), last);
 }

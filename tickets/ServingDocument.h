@@ -11,15 +11,11 @@
 #include <QStringList>
 #include <deque>
 
-// The labels of the board's tickets (its print worker).
-TicketLabels BoardTicketLabels();
-
 namespace qv::tickets {
-// The document for `printer` with "time" taken from `now`.
-JsonValue BuildServingDocument(const PrinterInfo& printer, const std::deque<TicketItem>& items,
-                               const QString& tableName, const QString& serial, const QString& employee,
-                               const QString& checkNumber, const QString& checkName, const QString& guests,
-                               const QString& title, const TicketLabels& labels, const QDateTime& now);
+// The labels `ticket`'s items are matched by: a reprint's own, else the board's.
+TicketLabels LabelsOf(const ServingTicket& ticket);
+// The document of `ticket` for `printer` with "time" taken from `now`.
+JsonValue BuildServingDocument(const PrinterInfo& printer, const ServingTicket& ticket, const QDateTime& now);
 
 // The texts to store for `document`: the whole text when it has at most maxChars
 // characters, else several complete documents (every member as in the whole one) whose item
@@ -30,17 +26,16 @@ QStringList SplitServingDocument(const JsonValue& document, int maxChars);
 int DocumentItemCount(const JsonValue& document);
 }  // namespace qv::tickets
 
-// Builds the document for one printer (time: now) and stores it with WritePrintTask(document,
-// last). Returns what WritePrintTask returned.
+// A reprint ticket for one printer with the given labels, through SendServingTicket below.
 bool SendServingTicket(const PrinterInfo& printer, const std::deque<TicketItem>& items, const QString& tableName,
                        const QString& serial, const QString& employee, const QString& checkNumber,
                        const QString& checkName, const QString& guests, const QString& title, const QString& nameLabel,
                        const QString& name2Label, const QString& quantityLabel, const QString& quantityLabel2,
                        const QString& unitLabel, const QString& descLabel, bool last);
 
-// One ticket for one printer with the board's labels.
+// Builds the document of `ticket` for one printer (time: now, labels: LabelsOf) and stores it
+// with WritePrintTask(document, last). Returns what WritePrintTask returned.
 bool SendServingTicket(const PrinterInfo& printer, const ServingTicket& ticket, bool last);
 
-// One ticket for one printer with the board's labels, with the reason of a failure (the
-// print worker's delivery).
+// The same with the reason of a failure (the print worker's delivery).
 PrintTaskResult DeliverServingTicket(const PrinterInfo& printer, const ServingTicket& ticket, bool last);

@@ -27,6 +27,10 @@ struct TicketLabels {
     QString desc;
 };
 
+// The labels of the board's tickets: the composer writes its items with these texts and the
+// document matches them by the same (ServingDocument.cpp).
+TicketLabels BoardTicketLabels();
+
 struct ServingTicket {
     std::deque<TicketItem> items;
     QString serial;       // order_head_id

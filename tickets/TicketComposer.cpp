@@ -29,12 +29,14 @@ TicketItem MakeServingTicketItem(const OrderDetailInfo& line, float served, cons
     }
     const double total = qv::ToDouble(line.product_price) * static_cast<double>(served);
 
+    // The texts the document matches the members by.
+    const TicketLabels labels = BoardTicketLabels();
     TicketItem item;
-    item.emplace_back(QStringLiteral("菜品名称"), line.menu_item_name);
-    item.emplace_back(QStringLiteral("菜品名称2"), name2);
-    item.emplace_back(QStringLiteral("规格"), line.unit);
-    item.emplace_back(QStringLiteral("上菜数量"), PrintfFixed(static_cast<double>(served), 6));
-    item.emplace_back(QStringLiteral("描述"), ServingDescription(line, sources.condiments));
+    item.emplace_back(labels.name, line.menu_item_name);
+    item.emplace_back(labels.name2, name2);
+    item.emplace_back(labels.unit, line.unit);
+    item.emplace_back(labels.quantity, PrintfFixed(static_cast<double>(served), 6));
+    item.emplace_back(labels.desc, ServingDescription(line, sources.condiments));
     item.emplace_back(QStringLiteral("order_detail_id"), line.order_detail_id);
     item.emplace_back(QStringLiteral("menu_item_id"), line.menu_item_id);
     item.emplace_back(QStringLiteral("price"), line.product_price);

@@ -94,17 +94,17 @@ struct Station {
         rig.settings[QStringLiteral("PrinterListChecked0")] = QStringLiteral("4");
         rig.configureEnvironment = [this](BoardEnvironment& env) {
             wireBoardPrinting(env);
-            env.showTableDialog = [this] {
+            env.showTableDialog = [](CQuorvelDlg& board) {
                 QTimer::singleShot(0, [] {
                     if (QWidget* modal = QApplication::activeModalWidget())
                         modal->close();
                 });
-                qv::tables::ShowTableDialog(rig.board(), qv::tables::PrintChannelReprints());
+                qv::tables::ShowTableDialog(board, qv::tables::PrintChannelReprints(&board.m_printQueue));
             };
-            env.showSettingsDialog = [this] {
+            env.showSettingsDialog = [](CQuorvelDlg& board) {
                 SetSystemDlgEnvironment settings;
                 settings.databaseAvailable = [] { return true; };
-                CSetSystemDlg dlg(settings, false, &rig.board());
+                CSetSystemDlg dlg(settings, false, &board);
                 QTimer::singleShot(0, &dlg, [&dlg] { dlg.reject(); });
                 dlg.DoModal();
             };

@@ -166,7 +166,7 @@ CQuorvelDlg& BoardRig::open(bool init)
     if (!programClock) env.processClockMs = [this] { return processMs; };
     env.sound = sound;
     env.plainMessage = [this](const QString& text) { plainMessages << text; };
-    env.showTableDialog = [this] { ++tableDialogRuns; };
+    env.showTableDialog = [this](CQuorvelDlg&) { ++tableDialogRuns; };
     env.startDatabaseSettingsTool = [this] { ++settingsToolStarts; };
     if (configureEnvironment) configureEnvironment(env);
     m_board = std::make_unique<CQuorvelDlg>(std::move(env));

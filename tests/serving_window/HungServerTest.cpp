@@ -49,8 +49,8 @@ protected:
         rig.settings[QStringLiteral("PrintListCount")] = QStringLiteral("1");
         rig.settings[QStringLiteral("PrinterListChecked0")] = QStringLiteral("4");
         rig.configureEnvironment = [this](BoardEnvironment& env) {
-            env.showTableDialog = [this] { openTableDialog(); };
-            env.showSettingsDialog = [this] { openSettingsDialog(); };
+            env.showTableDialog = [this](CQuorvelDlg& board) { openTableDialog(board); };
+            env.showSettingsDialog = [this](CQuorvelDlg& board) { openSettingsDialog(board); };
         };
         ServingWindow::SetUp();
     }
@@ -65,7 +65,7 @@ protected:
     bool markShown(CQuorvelDlg& dlg) const { return dlg.outageMark() && dlg.outageMark()->isVisibleTo(&dlg); }
 
     // The table dialog as the program opens it; looked at and closed once its loop runs.
-    void openTableDialog()
+    void openTableDialog(CQuorvelDlg& board)
     {
         QTimer::singleShot(0, [this] {
             auto* dlg = dynamic_cast<CTableDlg*>(QApplication::activeModalWidget());
@@ -75,15 +75,15 @@ protected:
             tableDialog.floors = static_cast<int>(dlg->picker()->floors().size());
             dlg->OnCancel();
         });
-        qv::tables::ShowTableDialog(rig.board(), qv::tables::PrintChannelReprints());
+        qv::tables::ShowTableDialog(board, qv::tables::PrintChannelReprints(&board.m_printQueue));
     }
 
     // The settings dialog as the board opens it, saved with OK once it shows.
-    void openSettingsDialog()
+    void openSettingsDialog(CQuorvelDlg& board)
     {
         SetSystemDlgEnvironment env;
         env.databaseAvailable = [] { return true; };
-        CSetSystemDlg dlg(env, false, &rig.board());
+        CSetSystemDlg dlg(env, false, &board);
         QTimer::singleShot(0, [this, &dlg] {
             settingsDialog.opened = dlg.isVisible();
             settingsDialog.printers = dlg.findChild<QTableWidget*>(QStringLiteral("1012"))->rowCount();

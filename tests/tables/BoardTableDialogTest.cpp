@@ -55,7 +55,7 @@ TEST(BoardTableDialog, F4OpensTheDialogAndEscBringsTheBoardBackWithItsSelection)
     env.baseFolder = rig.folder();
     env.sound = rig.sound;
     env.plainMessage = [](const QString&) {};
-    env.showTableDialog = [&] {
+    env.showTableDialog = [&](CQuorvelDlg& shown) {
         // Answered once the dialog's modal loop runs: look at it, choose a table, Esc twice.
         QTimer::singleShot(0, [&] {
             auto* dlg = dynamic_cast<CTableDlg*>(QApplication::activeModalWidget());
@@ -84,7 +84,7 @@ TEST(BoardTableDialog, F4OpensTheDialogAndEscBringsTheBoardBackWithItsSelection)
                 modal->close();
         });
         watchdog.start(20000);
-        qv::tables::ShowTableDialog(*boardPtr, qv::tables::PrintChannelReprints());
+        qv::tables::ShowTableDialog(shown, qv::tables::PrintChannelReprints(&shown.m_printQueue));
     };
     CQuorvelDlg board(std::move(env));
     boardPtr = &board;

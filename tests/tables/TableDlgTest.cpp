@@ -10,10 +10,14 @@
 #include "tables/StaticTable.h"
 #include "tables/TableDialogLauncher.h"
 #include "tickets/PrintChannel.h"
+#include "tickets/ServingDocument.h"
 #include "tests/tables/TablesFixture.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QTest>
 
@@ -85,7 +89,7 @@ protected:
     {
         TableDlgEnvironment env;
         env.printers = [this] { return m_printers; };
-        env.sendServingTicket = [this](const ServingTicketDocument& d) { m_documents.push_back(d); };
+        env.sendServingTicket = [this](const ServingTicket& d) { m_documents.push_back(d); };
         env.pause = [this](int ms) { m_pauses.push_back(ms); };
         m_dialog = std::make_unique<CTableDlg>(nullptr, env);
         m_dialog->m_strWindowStart = windowStart();
@@ -119,7 +123,7 @@ protected:
 
     std::deque<PrinterInfo> m_printers;
     int m_printCount = 1;
-    std::vector<ServingTicketDocument> m_documents;
+    std::vector<ServingTicket> m_documents;
     std::vector<int> m_pauses;
     std::unique_ptr<CTableDlg> m_dialog;
 };
@@ -262,7 +266,7 @@ TEST_F(TableDlgTest, F2WithTwoPrintersAndTwoCopiesWritesEightTicketsInOrder)
     const char* printers[] = {"P1", "P1", "P1", "P1", "P2", "P2", "P2", "P2"};
     for (size_t i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
-        const ServingTicketDocument& d = m_documents[i];
+        const ServingTicket& d = m_documents[i];
         const bool served = i % 2 == 0;
         EXPECT_EQ(d.printer.name, QString::fromLatin1(printers[i]));
         EXPECT_EQ(d.title, served ? QStringLiteral("已上菜单") : QStringLiteral("未上菜单"));
@@ -271,9 +275,9 @@ TEST_F(TableDlgTest, F2WithTwoPrintersAndTwoCopiesWritesEightTicketsInOrder)
         EXPECT_EQ(d.serial, QStringLiteral("501"));
         EXPECT_EQ(d.tableName, QStringLiteral("A01"));
         EXPECT_EQ(d.employee, QStringLiteral("Ana"));
-        EXPECT_EQ(d.name2Label, QStringLiteral("菜品名称2"));
-        EXPECT_EQ(d.quantityLabel, QStringLiteral("已上数量"));
-        EXPECT_EQ(d.quantityLabel2, QStringLiteral("未上数量"));
+        EXPECT_EQ(d.labels.name2, QStringLiteral("菜品名称2"));
+        EXPECT_EQ(d.labels.quantity, QStringLiteral("已上数量"));
+        EXPECT_EQ(d.labels.quantity2, QStringLiteral("未上数量"));
         EXPECT_EQ(d.last, i == 7);
     }
     EXPECT_EQ(m_documents[1].items[0][7].second, QStringLiteral("Kung Pao Chicken"));
@@ -288,6 +292,37 @@ TEST_F(TableDlgTest, F2WithTwoPrintersAndTwoCopiesWritesEightTicketsInOrder)
     m_documents.clear();
     QTest::keyClick(dlg.searchEdit(), Qt::Key_F2);
     EXPECT_EQ(m_documents.size(), 8u);
+}
+
+// The document matches a reprinted row's cells to its members by the ticket's labels, so
+// each label has to be the text the row carries: one that differs drops its member.
+TEST_F(TableDlgTest, ReprintDocumentCarriesEveryMemberOfTheRow)
+{
+    m_printers = {printer("P1")};
+    CTableDlg& dlg = open();
+    choose(dlg, 1);
+    selectRows(dlg.servedList(), {});
+    selectRows(dlg.unservedList(), {0});  // line 55: 宫保鸡丁 with its condiment
+    QTest::keyClick(dlg.searchEdit(), Qt::Key_F2);
+    ASSERT_EQ(m_documents.size(), 1u);
+    const ServingTicket& t = m_documents[0];
+    const QJsonObject document =
+        QJsonDocument::fromJson(
+            qv::tickets::BuildServingDocument(t.printer, t, QDateTime::currentDateTime()).ToText().toUtf8())
+            .object();
+    const QJsonArray items = document.value(QStringLiteral("items")).toArray();
+    ASSERT_EQ(items.size(), 1);
+    const QJsonObject item = items[0].toObject();
+    EXPECT_EQ(item.value(QStringLiteral("name")).toString(), QStringLiteral("宫保鸡丁"));
+    EXPECT_EQ(item.value(QStringLiteral("name2")).toString(), QStringLiteral("Kung Pao Chicken"));
+    EXPECT_EQ(item.value(QStringLiteral("num")).toDouble(), 2.0);  // 3 ordered, 1 served
+    EXPECT_EQ(item.value(QStringLiteral("unit")).toString(), QStringLiteral("份"));
+    EXPECT_EQ(item.value(QStringLiteral("desc")).toString(), QStringLiteral("加辣 快"));
+    EXPECT_EQ(item.value(QStringLiteral("print_id")).toInt(), 55);
+    EXPECT_EQ(item.value(QStringLiteral("id")).toInt(), 101);
+    EXPECT_EQ(item.value(QStringLiteral("price")).toInt(), 48);
+    EXPECT_EQ(item.value(QStringLiteral("total")).toInt(), 96);
+    EXPECT_EQ(item.size(), 9) << QJsonDocument(item).toJson().toStdString();  // nothing else
 }
 
 TEST_F(TableDlgTest, ReprintReportsMissingPrintersAndCopies)
@@ -404,7 +439,7 @@ TEST_F(TableDlgTest, ReprintThroughThePrintChannelWritesOneFilePerTicket)
     SetPrintChannelOptions(options);
     PrintInit({1, 2});
 
-    TableDlgEnvironment env = PrintChannelReprints();
+    TableDlgEnvironment env = PrintChannelReprints(nullptr);  // no board: straight to the channel
     env.pause = [](int) {};
     CTableDlg dlg(nullptr, env);
     dlg.m_strWindowStart = windowStart();

@@ -208,7 +208,7 @@ TEST_F(BoardPrinting, ReprintWaitsInTheQueueWhileThePrintFolderIsAway)
     QFile blocker(printFolder.path());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    ServingTicketDocument d;
+    ServingTicket d;
     d.printer = PrinterList()[1];
     d.items.push_back({{QStringLiteral("菜品"), QStringLiteral("宫保鸡丁")},
                        {QStringLiteral("数量"), QStringLiteral("2.00")},
@@ -216,10 +216,11 @@ TEST_F(BoardPrinting, ReprintWaitsInTheQueueWhileThePrintFolderIsAway)
     d.serial = QStringLiteral("101");
     d.tableName = QStringLiteral("A1");
     d.title = QStringLiteral("已上菜单");
-    d.nameLabel = QStringLiteral("菜品");
-    d.quantityLabel = QStringLiteral("数量");
+    d.reprint = true;
+    d.labels.name = QStringLiteral("菜品");
+    d.labels.quantity = QStringLiteral("数量");
     d.last = true;
-    qv::tables::PrintChannelReprints().sendServingTicket(d);
+    qv::tables::PrintChannelReprints(&dlg.m_printQueue).sendServingTicket(d);
     const QDir queue(rig.folder() + QStringLiteral("/print_queue"));
     EXPECT_EQ(queue.entryList({QStringLiteral("*.ticket")}).size(), 1);
     ASSERT_TRUE(qv::test::waitUntil([&] {

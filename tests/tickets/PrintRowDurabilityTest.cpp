@@ -148,10 +148,7 @@ TEST_F(PrintRowDurability, TooLongTicketIsSplitIntoWholeDocumentsThatFitTheColum
             expected[static_cast<size_t>(i)] = firstLine + i;
         EXPECT_EQ(lines, expected) << c.what;  // every item once, in order
         const qsizetype whole =
-            qv::tickets::BuildServingDocument(PrinterList()[0], t.items, t.tableName, t.serial, {}, {}, {}, {}, t.title,
-                                              BoardTicketLabels(), QDateTime::currentDateTime())
-                .ToText()
-                .size();
+            qv::tickets::BuildServingDocument(PrinterList()[0], t, QDateTime::currentDateTime()).ToText().size();
         EXPECT_EQ(rows.size() > 1, whole > qv::tickets::kPrintTaskDataMax) << c.what;
         EXPECT_EQ(rows.size() > 1, c.items > 3) << c.what;
         firstLine += 1000;

@@ -36,9 +36,7 @@ OrderDetailInfo line(const QString& id, const QString& name, const QString& pric
 
 QString boardDocument(const PrinterInfo& printer, const ServingTicket& t)
 {
-    return qv::tickets::BuildServingDocument(printer, t.items, t.tableName, t.serial, t.employee, t.checkNumber,
-                                             t.checkName, t.guests, t.title, BoardTicketLabels(), kNow)
-        .ToText();
+    return qv::tickets::BuildServingDocument(printer, t, kNow).ToText();
 }
 
 class ServingDocumentTest : public ::testing::Test {
@@ -128,7 +126,11 @@ TEST_F(ServingDocumentTest, LabelsDecideTheMembersFirstMatchWins)
     // item without any known label is left out.
     const TicketLabels labels{QStringLiteral("Dish"),   QStringLiteral("Dish2"), QStringLiteral("Qty"),
                               QStringLiteral("Served"), QStringLiteral("Unit"),  QStringLiteral("Dish")};
-    const std::deque<TicketItem> items = {
+    ServingTicket reprint;
+    reprint.reprint = true;
+    reprint.labels = labels;
+    reprint.serial = QStringLiteral(" 42z");
+    reprint.items = {
         {{QStringLiteral("Dish"), QStringLiteral("Soup")},
          {QStringLiteral("Served"), QStringLiteral(" -2.255abc")},
          {QStringLiteral("Dish2"), QString()},
@@ -137,9 +139,7 @@ TEST_F(ServingDocumentTest, LabelsDecideTheMembersFirstMatchWins)
          {QStringLiteral("total"), QStringLiteral("n/a")}},
         {{QStringLiteral("colour"), QStringLiteral("blue")}},
     };
-    const QString text =
-        qv::tickets::BuildServingDocument(byName(), items, {}, QStringLiteral(" 42z"), {}, {}, {}, {}, {}, labels, kNow)
-            .ToText();
+    const QString text = qv::tickets::BuildServingDocument(byName(), reprint, kNow).ToText();
     EXPECT_TRUE(text.contains(QStringLiteral(R"("serial":42,)"))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral(R"("items":[{"name":"Soup","num":-2.25,"price":-3,"total":0}]})")))
         << text.toStdString();
