@@ -1,6 +1,7 @@
 #include "board/BoardLayout.h"
 
 #include "board/ControlIds.h"
+#include "board/rules/DishViews.h"
 
 #include <array>
 
@@ -54,7 +55,7 @@ std::vector<FixedControl> makeFixedControls()
 }
 
 const std::array<AreaCells, 4> kCells = {{
-    {5, 57, 230, 92, 5, 7, 6, 30},     // dish grid
+    {5, 57, 230, 92, 5, 7, 6, kDishSlots},  // dish grid
     {5, 650, 230, 92, 5, 4, 6, 24},    // table strip
     {1430, 57, 230, 62, 0, 7, 1, 14},  // order column
     {1680, 57, 230, 92, 0, 7, 1, 9},   // table-dish column

@@ -283,7 +283,7 @@ private:
 
     // Controls with their ids.
     QLineEdit* m_editSearch = nullptr;
-    std::array<CRoundButton2*, 30> m_btnDish{};
+    std::array<CRoundButton2*, board::kDishSlots> m_btnDish{};
     std::vector<CRoundButton2*> m_vTableButton;
     std::vector<CRoundButton2*> m_vOrderHeadButton;
     std::vector<CRoundButton2*> m_vTableDishButton;

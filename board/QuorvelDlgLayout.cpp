@@ -105,10 +105,10 @@ void CQuorvelDlg::createControls()
     auto onClick = [this](int id, auto handler) {
         connect(findChild<CRoundButton2*>(ids::name(id)), &QAbstractButton::clicked, this, handler);
     };
-    onClick(ids::kViewAll, [this] { ShowView(0); });
-    onClick(ids::kViewTimeout, [this] { ShowView(1); });
-    onClick(ids::kViewAddDish, [this] { ShowView(2); });
-    onClick(ids::kViewTakeout, [this] { ShowView(3); });
+    onClick(ids::kViewAll, [this] { ShowView(board::kAllView); });
+    onClick(ids::kViewTimeout, [this] { ShowView(board::kTimeoutView); });
+    onClick(ids::kViewAddDish, [this] { ShowView(board::kAddDishView); });
+    onClick(ids::kViewTakeout, [this] { ShowView(board::kTakeoutView); });
     onClick(ids::kReport, [this] { OnBnClickedReport(); });
     onClick(ids::kRefresh, [this] { OnBnClickedButtonRefresh(); });
     onClick(ids::kSettings, [this] { OnBnClickedSetsystem(); });
@@ -197,7 +197,7 @@ void CQuorvelDlg::SetControlPos(bool move)
         findChild<QWidget*>(ids::name(id))->show();
 
     const QFont font = areaFont(m_fontSizes.dish);
-    for (int slot = 0; slot < 30; ++slot) {
+    for (int slot = 0; slot < board::kDishSlots; ++slot) {
         CRoundButton2*& button = m_btnDish[static_cast<size_t>(slot)];
         if (!move && !button) {
             button = makeButton(ids::kDishButtonFirst + slot, this);

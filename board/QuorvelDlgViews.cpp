@@ -8,6 +8,7 @@
 #include "board/ControlIds.h"
 #include "board/rules/BoardLists.h"
 #include "board/rules/ButtonBuilders.h"
+#include "board/rules/DishViews.h"
 #include "board/rules/Numbers.h"
 #include "board/rules/OrderRules.h"
 #include "controls/MessageBox.h"
@@ -26,24 +27,27 @@ using namespace board::layout;
 namespace {
 const char* const kModule = "QuorvelDlg";
 
-constexpr int kDishArea = 0;
-constexpr int kTableArea = 1;
-constexpr int kOrderHeadArea = 2;
-constexpr int kTableDishArea = 3;
+// The areas as the window's int parameters carry them.
+constexpr int kDishArea = static_cast<int>(Area::Dish);
+constexpr int kTableArea = static_cast<int>(Area::Table);
+constexpr int kOrderHeadArea = static_cast<int>(Area::OrderHead);
+constexpr int kTableDishArea = static_cast<int>(Area::TableDish);
 
 Area areaOf(int area) { return static_cast<Area>(area); }
 
 // 0 deselects, 1 selects, anything else toggles; current is the button's forced state.
 int newSelectedState(int state, int current)
 {
-    if (state == 0 || state == 1) return state;
+    if (state == 0 || state == 1)
+        return state;
     return current == 1 ? 0 : 1;
 }
 
 void colourQuantityLines(ButtonInfo& record, int selected)
 {
     for (ButtonTextLine& line : record.lines)
-        if (line.tag == kTagQuantity) line.colour = selected ? kWhite : kBlack;
+        if (line.tag == kTagQuantity)
+            line.colour = selected ? kWhite : kBlack;
 }
 
 // Lines besides the quantity that their builder colours by the selection: an order button's
@@ -53,14 +57,16 @@ void colourSelectionLines(ButtonInfo& record, int selected, int extraTag)
 {
     colourQuantityLines(record, selected);
     for (ButtonTextLine& line : record.lines)
-        if (line.tag == extraTag) line.colour = selected ? kWhite : kBlack;
+        if (line.tag == extraTag)
+            line.colour = selected ? kWhite : kBlack;
 }
 
 int countSelected(const ButtonList& list)
 {
     int n = 0;
     for (const ButtonInfo& r : list)
-        if (r.selected) ++n;
+        if (r.selected)
+            ++n;
     return n;
 }
 }  // namespace
@@ -70,8 +76,8 @@ int countSelected(const ButtonList& list)
 
 void CQuorvelDlg::updateViewButtons()
 {
-    const int viewIds[4] = {ids::kViewAll, ids::kViewTimeout, ids::kViewAddDish, ids::kViewTakeout};
-    for (int v = 0; v < 4; ++v) {
+    const int viewIds[kViewCount] = {ids::kViewAll, ids::kViewTimeout, ids::kViewAddDish, ids::kViewTakeout};
+    for (int v = 0; v < kViewCount; ++v) {
         auto* button = findChild<CRoundButton2*>(ids::name(viewIds[v]));
         button->SetPressed(v == m_nShowType);
         button->update();
@@ -80,7 +86,8 @@ void CQuorvelDlg::updateViewButtons()
 
 void CQuorvelDlg::ShowView(int view)
 {
-    if (view < 0 || view > 3) return;
+    if (view < 0 || view >= kViewCount)
+        return;
     m_nShowType = view;
     updateViewButtons();
     ButtonList& list = currentViewList();
@@ -120,7 +127,8 @@ void CQuorvelDlg::selectSameDishAgain()
 void CQuorvelDlg::selectNoDish()
 {
     SetDishButtonSelected(-1, 0);
-    for (int i = 0; i < static_cast<int>(m_d_ShowDishButton.size()); ++i) markDishRecord(i, 0);
+    for (int i = 0; i < static_cast<int>(m_d_ShowDishButton.size()); ++i)
+        markDishRecord(i, 0);
     clearDishSelectionAreas();
     SetOrderHeadButtonSelected(-1, 0);
     BuildTableButtons();
@@ -133,16 +141,18 @@ void CQuorvelDlg::refreshTableDishColumn()
     // (unselected); the lines the operator selected stay selected by order line id.
     int orderId = -1;
     for (const ButtonInfo& record : m_d_OrderHeadButton)
-        if (record.selected) orderId = record.id;
+        if (record.selected)
+            orderId = record.id;
     const ButtonList previous = m_d_TableDishButton;
     if (orderId < 0 || m_strLastDishID.isEmpty()) {
-        if (previous.empty()) return;
+        if (previous.empty())
+            return;
         m_d_TableDishButton.clear();
     } else {
         CreateTableDishImage(*this, m_strLastDishID, QString::number(orderId));
         for (ButtonInfo& record : m_d_TableDishButton) {
-            const auto before = std::find_if(previous.begin(), previous.end(),
-                                             [&](const ButtonInfo& r) { return r.id == record.id; });
+            const auto before =
+                std::find_if(previous.begin(), previous.end(), [&](const ButtonInfo& r) { return r.id == record.id; });
             record.selected = before != previous.end() ? before->selected : 0;
             colourSelectionLines(record, record.selected, board::kTagCondiment);
         }
@@ -165,17 +175,21 @@ void CQuorvelDlg::clearDishSelectionAreas()
 
 void CQuorvelDlg::LayoutDishGrid(ButtonList& list)
 {
-    if (&list != &m_d_ShowDishButton) m_d_ShowDishButton = list;
+    if (&list != &m_d_ShowDishButton)
+        m_d_ShowDishButton = list;
     if (m_d_ShowDishButton.empty()) {
         for (CRoundButton2* b : m_btnDish)
-            if (b) b->hide();
+            if (b)
+                b->hide();
         for (auto* buttons : {&m_vTableButton, &m_vOrderHeadButton, &m_vTableDishButton})
             for (CRoundButton2* b : *buttons)
-                if (b) b->hide();
+                if (b)
+                    b->hide();
         return;
     }
     m_nDishPageCount = PageCount(Area::Dish, static_cast<int>(m_d_ShowDishButton.size()));
-    if (m_nCurrentDishPageIndex > m_nDishPageCount || m_nCurrentDishPageIndex < 1) m_nCurrentDishPageIndex = 1;
+    if (m_nCurrentDishPageIndex > m_nDishPageCount || m_nCurrentDishPageIndex < 1)
+        m_nCurrentDishPageIndex = 1;
     ShowDishPage();
 }
 
@@ -183,14 +197,16 @@ void CQuorvelDlg::ShowDishPage()
 {
     // The whole page changes in one repaint.
     setUpdatesEnabled(false);
-    const int first = (m_nCurrentDishPageIndex - 1) * 30;
-    for (int slot = 0; slot < 30; ++slot) {
+    const int first = (m_nCurrentDishPageIndex - 1) * kDishSlots;
+    for (int slot = 0; slot < kDishSlots; ++slot) {
         CRoundButton2* button = m_btnDish[static_cast<size_t>(slot)];
-        if (!button) continue;
+        if (!button)
+            continue;
         const int i = first + slot;
         if (i >= 0 && i < static_cast<int>(m_d_ShowDishButton.size())) {
             const ButtonInfo& record = m_d_ShowDishButton[static_cast<size_t>(i)];
-            button->SetImages(areaPicture(kDishArea, record.late, false), areaPicture(kDishArea, record.late, true), false);
+            button->SetImages(areaPicture(kDishArea, record.late, false), areaPicture(kDishArea, record.late, true),
+                              false);
             button->SetTextLines(record.lines);
             button->SetPressed(record.selected != 0);
             button->update();
@@ -226,16 +242,20 @@ void CQuorvelDlg::buildAreaButtons(int area, std::vector<CRoundButton2*>& button
     const int firstId = FirstId(a);
     const QFont font = areaFont(fontSize);
     for (size_t i = 0; i < list.size(); ++i) {
-        if (i >= buttons.size()) buttons.resize(i + 1, nullptr);
+        if (i >= buttons.size())
+            buttons.resize(i + 1, nullptr);
         CRoundButton2*& button = buttons[i];
         if (!button) {
             // Created the first time this index is needed, then moved and reused.
             const int id = firstId + static_cast<int>(i);
             button = makeButton(id, this);
             connect(button, &QAbstractButton::clicked, this, [this, area, id] {
-                if (area == kTableArea) OnBnClickedTableButton(id);
-                else if (area == kOrderHeadArea) OnBnClickedOrderHeadButton(id);
-                else OnBnClickedTableDishButton(id);
+                if (area == kTableArea)
+                    OnBnClickedTableButton(id);
+                else if (area == kOrderHeadArea)
+                    OnBnClickedOrderHeadButton(id);
+                else
+                    OnBnClickedTableDishButton(id);
             });
         }
         button->setGeometry(CellRect(a, static_cast<int>(i), m_nClientWidth, m_nClientHeight));
@@ -261,7 +281,8 @@ void CQuorvelDlg::showAreaPage(int area, std::vector<CRoundButton2*>& buttons, c
     const int perPage = PerPage(areaOf(area));
     const int first = (page - 1) * perPage;
     for (size_t i = 0; i < buttons.size(); ++i) {
-        if (!buttons[i]) continue;
+        if (!buttons[i])
+            continue;
         const int index = static_cast<int>(i);
         buttons[i]->setVisible(index >= first && index < first + perPage && index < static_cast<int>(list.size()));
     }
@@ -370,12 +391,15 @@ void CQuorvelDlg::SetDishButtonSelected(int slot, int state)
 {
     ButtonList& viewList = currentViewList();
     auto apply = [&](int s) {
-        const int i = (m_nCurrentDishPageIndex - 1) * 30 + s;
-        if (i < 0 || i >= static_cast<int>(m_d_ShowDishButton.size())) return;
+        const int i = (m_nCurrentDishPageIndex - 1) * kDishSlots + s;
+        if (i < 0 || i >= static_cast<int>(m_d_ShowDishButton.size()))
+            return;
         CRoundButton2* button = m_btnDish[static_cast<size_t>(s)];
-        if (!button) return;
+        if (!button)
+            return;
         const int current = button->forcedState();
-        if ((state == 0 || state == 1) && current == state) return;
+        if ((state == 0 || state == 1) && current == state)
+            return;
         const int value = newSelectedState(state, current);
         button->SetPressed(value == 1);
         ButtonInfo& record = m_d_ShowDishButton[static_cast<size_t>(i)];
@@ -390,26 +414,30 @@ void CQuorvelDlg::SetDishButtonSelected(int slot, int state)
         button->update();
     };
     if (slot == -1) {
-        for (int s = 0; s < 30; ++s) apply(s);
-    } else if (slot >= 0 && slot <= 29) {
+        for (int s = 0; s < kDishSlots; ++s)
+            apply(s);
+    } else if (slot >= 0 && slot < kDishSlots) {
         apply(slot);
     }
 }
 
 void CQuorvelDlg::setSelected(int area, int index, int state)
 {
-    ButtonList& list = area == kTableArea ? m_d_TableButton
+    ButtonList& list = area == kTableArea       ? m_d_TableButton
                        : area == kOrderHeadArea ? m_d_OrderHeadButton
                                                 : m_d_TableDishButton;
-    std::vector<CRoundButton2*>& buttons = area == kTableArea ? m_vTableButton
+    std::vector<CRoundButton2*>& buttons = area == kTableArea       ? m_vTableButton
                                            : area == kOrderHeadArea ? m_vOrderHeadButton
                                                                     : m_vTableDishButton;
     auto apply = [&](int i) {
-        if (i < 0 || i >= static_cast<int>(list.size()) || i >= static_cast<int>(buttons.size())) return;
+        if (i < 0 || i >= static_cast<int>(list.size()) || i >= static_cast<int>(buttons.size()))
+            return;
         CRoundButton2* button = buttons[static_cast<size_t>(i)];
-        if (!button) return;
+        if (!button)
+            return;
         const int current = button->forcedState();
-        if ((state == 0 || state == 1) && current == state) return;
+        if ((state == 0 || state == 1) && current == state)
+            return;
         const int value = newSelectedState(state, current);
         button->SetPressed(value == 1);
         ButtonInfo& record = list[static_cast<size_t>(i)];
@@ -422,10 +450,12 @@ void CQuorvelDlg::setSelected(int area, int index, int state)
             colourQuantityLines(record, value);
         button->SetTextLines(record.lines);
         button->update();
-        if (area == kTableArea && index != -1 && value == 1) m_nLastTableIndex = i;
+        if (area == kTableArea && index != -1 && value == 1)
+            m_nLastTableIndex = i;
     };
     if (index == -1) {
-        for (int i = 0; i < static_cast<int>(list.size()); ++i) apply(i);
+        for (int i = 0; i < static_cast<int>(list.size()); ++i)
+            apply(i);
     } else {
         apply(index);
     }
@@ -444,21 +474,25 @@ QString CQuorvelDlg::GetLastDishID()
         return QString();
     }
     const QString id = QString::number(list[static_cast<size_t>(i)].id);
-    if (m_nShowType < 1 || m_nShowType > 3) return id;
+    if (m_nShowType < kTimeoutView || m_nShowType > kTakeoutView)
+        return id;  // the All view
     for (const OrderDetailInfo& line : m_d_Order_detail)
-        if (line.order_detail_id == id) return line.menu_item_id;
+        if (line.order_detail_id == id)
+            return line.menu_item_id;
     return QString();
 }
 
 void CQuorvelDlg::OnBnClickedDishButton(int id)
 {
     const int slot = id - ids::kDishButtonFirst;
-    const int index = slot + (m_nCurrentDishPageIndex - 1) * 30;
-    if (slot < 0 || slot > 29) return;
+    const int index = slot + (m_nCurrentDishPageIndex - 1) * kDishSlots;
+    if (slot < 0 || slot >= kDishSlots)
+        return;
     if (index >= static_cast<int>(m_d_ShowDishButton.size())) {
         // An empty slot: no dish, so no strip either; the actions find nothing to serve.
         SetDishButtonSelected(-1, 0);
-        for (int i = 0; i < static_cast<int>(m_d_ShowDishButton.size()); ++i) markDishRecord(i, 0);
+        for (int i = 0; i < static_cast<int>(m_d_ShowDishButton.size()); ++i)
+            markDishRecord(i, 0);
         currentViewSlot() = slot;
         currentViewPage() = m_nCurrentDishPageIndex;
         currentSelectedDishId() = kDishSelectionGone;
@@ -472,12 +506,15 @@ void CQuorvelDlg::OnBnClickedDishButton(int id)
 
 void CQuorvelDlg::ReselectDish()
 {
-    if (m_d_ShowDishButton.empty() || currentViewList().empty()) return;
-    if (currentSelectedDishId() == kDishSelectionGone) return;  // nothing selected stays so
+    if (m_d_ShowDishButton.empty() || currentViewList().empty())
+        return;
+    if (currentSelectedDishId() == kDishSelectionGone)
+        return;  // nothing selected stays so
     int index = selectedDishIndex();
     // This station's serving used the dish up: the record now at its place is selected
     // for the next serving.
-    if (index < 0) index = normaliseDishSelection(static_cast<int>(m_d_ShowDishButton.size()));
+    if (index < 0)
+        index = normaliseDishSelection(static_cast<int>(m_d_ShowDishButton.size()));
     selectDish(index, false);
 }
 
@@ -485,7 +522,8 @@ void CQuorvelDlg::markDishRecord(int index, int selected)
 {
     ButtonList& viewList = currentViewList();
     for (ButtonList* list : {&m_d_ShowDishButton, &viewList}) {
-        if (index < 0 || index >= static_cast<int>(list->size())) continue;
+        if (index < 0 || index >= static_cast<int>(list->size()))
+            continue;
         ButtonInfo& record = (*list)[static_cast<size_t>(index)];
         record.selected = selected;
         colourQuantityLines(record, selected);
@@ -494,8 +532,8 @@ void CQuorvelDlg::markDishRecord(int index, int selected)
 
 void CQuorvelDlg::selectDish(int index, bool clicked)
 {
-    const int slot = index % 30;
-    const int page = index / 30 + 1;
+    const int slot = index % kDishSlots;
+    const int page = index / kDishSlots + 1;
     const int recordId = index >= 0 && index < static_cast<int>(m_d_ShowDishButton.size())
                              ? m_d_ShowDishButton[static_cast<size_t>(index)].id
                              : kNoDishChosen;
@@ -505,9 +543,12 @@ void CQuorvelDlg::selectDish(int index, bool clicked)
     // One selection across all pages: the page's buttons, then the records of other pages.
     SetDishButtonSelected(-1, 0);
     for (int i = 0; i < static_cast<int>(m_d_ShowDishButton.size()); ++i)
-        if (m_d_ShowDishButton[static_cast<size_t>(i)].selected) markDishRecord(i, 0);
-    if (page == m_nCurrentDishPageIndex) SetDishButtonSelected(slot, 1);
-    else markDishRecord(index, 1);  // kept while the operator looks at another page
+        if (m_d_ShowDishButton[static_cast<size_t>(i)].selected)
+            markDishRecord(i, 0);
+    if (page == m_nCurrentDishPageIndex)
+        SetDishButtonSelected(slot, 1);
+    else
+        markDishRecord(index, 1);  // kept while the operator looks at another page
 
     currentViewSlot() = slot;
     currentViewPage() = page;
@@ -527,7 +568,8 @@ void CQuorvelDlg::DetailListAddItem(int index)
 {
     QV_GUARD_VOID("CQuorvelDlg::DetailListAddItem", [&] {
         const auto dish = m_d_MenuItem.find(m_strLastDishID);
-        if (dish == m_d_MenuItem.end()) return;
+        if (dish == m_d_MenuItem.end())
+            return;
         ShowSelectDish();
         // The line the operator selected last, found again by its id in the new strip.
         // An empty strip is a new start (another dish, or a serving that used up the
@@ -542,24 +584,28 @@ void CQuorvelDlg::DetailListAddItem(int index)
         const QString& dishId = m_strLastDishID;
         auto within = [&](const ButtonList& list) { return index >= 0 && index < static_cast<int>(list.size()); };
         switch (m_nShowType) {
-        case 0:
-            for (const OrderDetailInfo& line : dish->second.lines) CreateOneDetailImage(*this, line, &carry);
+        case kAllView:
+            for (const OrderDetailInfo& line : dish->second.lines)
+                CreateOneDetailImage(*this, line, &carry);
             break;
-        case 1:
+        case kTimeoutView:
             if (within(m_d_TimeOutButton)) {
                 // The time-out test marks the line it tests: test a copy, as the lines of
                 // the last rebuild keep their own marks.
                 for (const OrderDetailInfo& held : m_d_Order_detail) {
-                    if (held.menu_item_id != dishId) continue;
+                    if (held.menu_item_id != dishId)
+                        continue;
                     OrderDetailInfo line = held;
-                    if (IsOrderDetailTimeOut(*this, line)) CreateOneDetailImage(*this, line, &carry);
+                    if (IsOrderDetailTimeOut(*this, line))
+                        CreateOneDetailImage(*this, line, &carry);
                 }
             }
             break;
-        case 2:
+        case kAddDishView:
             if (within(m_d_AddDishButton)) {
                 for (const auto& [orderId, order] : m_OrderHeadMap) {
-                    if (order.notServedQuantity <= 0.000001) continue;
+                    if (order.notServedQuantity <= 0.000001)
+                        continue;
                     bool afterMarker = false;
                     for (const OrderDetailInfo& line : order.lines) {
                         const int item = qv::ToInt(line.menu_item_id);
@@ -572,7 +618,7 @@ void CQuorvelDlg::DetailListAddItem(int index)
                 }
             }
             break;
-        case 3:
+        case kTakeoutView:
             if (within(m_d_TakeOutButton)) {
                 for (const OrderDetailInfo& line : m_d_Order_detail)
                     if (line.menu_item_id == dishId && qv::ToInt(line.eat_type) != 0)
@@ -583,14 +629,18 @@ void CQuorvelDlg::DetailListAddItem(int index)
             break;
         }
         BuildTableButtons();
-        if (m_d_TableButton.empty()) return;
+        if (m_d_TableButton.empty())
+            return;
         int firstSelected = -1;
         int lastSelected = -1;
         for (int i = 0; i < static_cast<int>(m_d_TableButton.size()); ++i) {
             const ButtonInfo& record = m_d_TableButton[static_cast<size_t>(i)];
-            if (!record.selected) continue;
-            if (firstSelected < 0) firstSelected = i;
-            if (record.id == lastLineId) lastSelected = i;
+            if (!record.selected)
+                continue;
+            if (firstSelected < 0)
+                firstSelected = i;
+            if (record.id == lastLineId)
+                lastSelected = i;
         }
         if (firstSelected < 0 && !freshStrip) {
             // The lines the operator had selected have gone (served or taken back elsewhere),
@@ -615,27 +665,32 @@ void CQuorvelDlg::selectScannedLine(int orderDetailId)
     const QString lineId = QString::number(orderDetailId);
     const auto line = std::find_if(m_d_Order_detail.begin(), m_d_Order_detail.end(),
                                    [&](const OrderDetailInfo& l) { return l.order_detail_id == lineId; });
-    if (line == m_d_Order_detail.end()) return;  // not open here: the search shows what there is
+    if (line == m_d_Order_detail.end())
+        return;  // not open here: the search shows what there is
     // The record of the line's dish in the All view (in a line view: of the line itself).
     auto recordIn = [&](const ButtonList& list, int id) {
         for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].id == id) return static_cast<int>(i);
+            if (list[i].id == id)
+                return static_cast<int>(i);
         return -1;
     };
-    int index = recordIn(m_d_ShowDishButton, m_nShowType == 0 ? line->menu_item_id.toInt() : orderDetailId);
-    if (index < 0 && m_nShowType != 0) {
+    int index = recordIn(m_d_ShowDishButton, m_nShowType == kAllView ? line->menu_item_id.toInt() : orderDetailId);
+    if (index < 0 && m_nShowType != kAllView) {
         currentSelectedDishId() = kNoDishChosen;
-        ShowView(0);
+        ShowView(kAllView);
         index = recordIn(m_d_ShowDishButton, line->menu_item_id.toInt());
     }
-    if (index < 0) return;
-    m_nCurrentDishPageIndex = index / 30 + 1;
+    if (index < 0)
+        return;
+    m_nCurrentDishPageIndex = index / kDishSlots + 1;
     ShowDishPage();
     selectDish(index, true);
     int strip = -1;
     for (size_t i = 0; i < m_d_TableButton.size(); ++i)
-        if (m_d_TableButton[i].id == orderDetailId) strip = static_cast<int>(i);
-    if (strip < 0) return;
+        if (m_d_TableButton[i].id == orderDetailId)
+            strip = static_cast<int>(i);
+    if (strip < 0)
+        return;
     SetTableButtonSelected(-1, 0);
     OnBnClickedTableButton(ids::kTableButtonFirst + strip);
     QV_INFO(kModule, "scanned line " << orderDetailId << " selected");
@@ -647,13 +702,16 @@ void CQuorvelDlg::ShowSelectDish()
         auto* label = findChild<QLabel*>(ids::name(ids::kSelectedDishLine));
         label->hide();
         const auto dish = m_d_MenuItem.find(m_strLastDishID);
-        if (dish == m_d_MenuItem.end()) return;
+        if (dish == m_d_MenuItem.end())
+            return;
         MenuItemInfo& item = dish->second;
-        const QString name = item.item_name2.isEmpty() ? item.item_name1
-                                                       : QStringLiteral(" %1 / %2").arg(item.item_name1, item.item_name2);
+        const QString name = item.item_name2.isEmpty()
+                                 ? item.item_name1
+                                 : QStringLiteral(" %1 / %2").arg(item.item_name1, item.item_name2);
         int late = 0;
         for (OrderDetailInfo& line : item.lines)
-            if (line.lateMark || IsOrderDetailTimeOut(*this, line)) ++late;
+            if (line.lateMark || IsOrderDetailTimeOut(*this, line))
+                ++late;
         const QString count = QStringLiteral("  %1: %2").arg(GetText(224)).arg(late);
         label->setText(QStringLiteral("%1  %2").arg(name, count));
         label->show();
@@ -666,7 +724,8 @@ void CQuorvelDlg::OnBnClickedTableButton(int id)
     clock.start();
     const int index = id - ids::kTableButtonFirst;
     const bool within = index >= 0 && index < static_cast<int>(m_d_TableButton.size());
-    if (countSelected(m_d_TableButton) == 1 && within && m_d_TableButton[static_cast<size_t>(index)].selected) return;
+    if (countSelected(m_d_TableButton) == 1 && within && m_d_TableButton[static_cast<size_t>(index)].selected)
+        return;
     SetTableButtonSelected(index, 2);
     if (within && index == m_nLastTableIndex && !m_d_TableButton[static_cast<size_t>(index)].selected) {
         // The line Enter and the batch serve must be a selected one: the first that still is.
@@ -677,18 +736,22 @@ void CQuorvelDlg::OnBnClickedTableButton(int id)
             }
     }
     UpdateTableSelCount();
-    if (!within) return;
+    if (!within)
+        return;
     const QString lineId = QString::number(m_d_TableButton[static_cast<size_t>(index)].id);
     const auto dish = m_d_MenuItem.find(m_strLastDishID);
-    if (dish == m_d_MenuItem.end()) return;
-    if (m_nLastTableIndex >= static_cast<int>(dish->second.lines.size())) m_nLastTableIndex = 0;
+    if (dish == m_d_MenuItem.end())
+        return;
+    if (m_nLastTableIndex >= static_cast<int>(dish->second.lines.size()))
+        m_nLastTableIndex = 0;
     const OrderDetailInfo* line = nullptr;
     for (const OrderDetailInfo& l : dish->second.lines)
         if (l.order_detail_id == lineId) {
             line = &l;
             break;
         }
-    if (!line) return;
+    if (!line)
+        return;
     const QString orderId = line->order_head_id;
     SetOrderHeadButtonSelected(-1, 0);
     for (size_t j = 0; j < m_d_OrderHeadButton.size(); ++j)
@@ -708,7 +771,8 @@ void CQuorvelDlg::OnBnClickedOrderHeadButton(int id)
     const int index = id - ids::kOrderHeadButtonFirst;
     SetOrderHeadButtonSelected(-1, 0);
     SetOrderHeadButtonSelected(index, 1);
-    if (index < 0 || index >= static_cast<int>(m_d_OrderHeadButton.size())) return;
+    if (index < 0 || index >= static_cast<int>(m_d_OrderHeadButton.size()))
+        return;
     CreateTableDishImage(*this, m_strLastDishID, QString::number(m_d_OrderHeadButton[static_cast<size_t>(index)].id));
     UpdateTableDishSelCount();
     BuildTableDishButtons();
@@ -726,7 +790,8 @@ void CQuorvelDlg::OnBnClickedTableDishButton(int id)
 void CQuorvelDlg::setCaption(int buttonId, const QString& caption)
 {
     auto* button = findChild<CRoundButton2*>(ids::name(buttonId));
-    if (!button) return;
+    if (!button)
+        return;
     button->setText(caption);
     button->SetButtonFont(captionFontFor(caption, button->width()));
     button->SetStale();
@@ -737,14 +802,16 @@ void CQuorvelDlg::UpdateTableSelCount()
 {
     const int n = countSelected(m_d_TableButton);
     setCaption(ids::kCompleteTables, ElementNumCaption(GetText(214), n));
-    if (!m_d_TableButton.empty() && n == static_cast<int>(m_d_TableButton.size())) m_bAllTableSelected = 1;
+    if (!m_d_TableButton.empty() && n == static_cast<int>(m_d_TableButton.size()))
+        m_bAllTableSelected = 1;
 }
 
 void CQuorvelDlg::UpdateTableDishSelCount()
 {
     const int n = countSelected(m_d_TableDishButton);
     setCaption(ids::kCompleteTableDishes, ElementNumCaption(GetText(214), n));
-    if (!m_d_TableDishButton.empty() && n == static_cast<int>(m_d_TableDishButton.size())) m_bAllTableDishSelected = 1;
+    if (!m_d_TableDishButton.empty() && n == static_cast<int>(m_d_TableDishButton.size()))
+        m_bAllTableDishSelected = 1;
 }
 
 void CQuorvelDlg::UpdataElementNum(const ButtonList& list, int buttonId, unsigned textId)

@@ -3,7 +3,9 @@
 #include "app/Guard.h"
 #include "app/LanguageTable.h"
 #include "app/Log.h"
+#include "app/TextNumbers.h"
 #include "board/rules/BoardLists.h"
+#include "board/rules/DishViews.h"
 #include "board/rules/Numbers.h"
 #include "board/rules/OrderRules.h"
 #include "board/rules/RefreshInterval.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -27,20 +30,32 @@ struct ViewButton {
     int id;
     unsigned textId;
 };
-constexpr ViewButton kViewButtons[4] = {{1030, 220}, {1041, 137}, {1042, 138}, {1044, 140}};
+constexpr ViewButton kViewButtons[board::kViewCount] = {{1030, 220}, {1041, 137}, {1042, 138}, {1044, 140}};
 
-constexpr int kTimeoutView = 1;
-
-float numberOf(const QString& text)
+// The ids of the list's selected records, in the list's order.
+std::vector<int> selectedIds(const ButtonList& list)
 {
-    return static_cast<float>(qv::ToDouble(text));
+    std::vector<int> ids;
+    for (const ButtonInfo& record : list)
+        if (record.selected)
+            ids.push_back(record.id);
+    return ids;
+}
+
+// Takes the record of that order line out of a list of line records.
+void dropRecord(ButtonList& list, const QString& orderDetailId)
+{
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (QString::number(it->id) == orderDetailId) {
+            list.erase(it);
+            return;
+        }
 }
 }  // namespace
 
 ServingActions::ServingActions(BoardState& state, BoardView& view)
     : m_state(state), m_view(view), m_itemNames(&qv::db::itemNameTable())
-{
-}
+{}
 
 // The board installs its message box in m_messageBox; without one the text only reaches the log.
 int ServingActions::showOk(unsigned textId)
@@ -84,16 +99,6 @@ bool ServingActions::stripSelects(const QString& orderDetailId) const
     return false;
 }
 
-void ServingActions::dropFromStrip(const QString& orderDetailId)
-{
-    ButtonList& strip = m_state.m_d_TableButton;
-    for (auto it = strip.begin(); it != strip.end(); ++it)
-        if (QString::number(it->id) == orderDetailId) {
-            strip.erase(it);
-            return;
-        }
-}
-
 void ServingActions::restartStripWhenUsedUp()
 {
     // The serving used up the strip's selection: the strip starts afresh, so the dish's next
@@ -119,8 +124,8 @@ ServingActions::Written ServingActions::serveLine(CDBSelect& db, const OrderDeta
 {
     OrderDetailInfo probe = line;
     const bool late = board::IsOrderDetailTimeOut(m_state, probe);
-    const float readQty = numberOf(line.ready_qty);
-    const float quantity = numberOf(line.quantity);
+    const float readQty = static_cast<float>(qv::ToDouble(line.ready_qty));
+    const float quantity = static_cast<float>(qv::ToDouble(line.quantity));
     bool refused = false;
     if (db.UpdataOrder_detail_Ready_qty(complete, line.fromHistory, line.order_detail_id, readQty, quantity,
                                         readQty + served, late, &refused)) {
@@ -151,8 +156,64 @@ void ServingActions::noteRefusal(CDBSelect& db, const OrderDetailInfo& line)
         else if (own->returned || std::abs(own->quantity - qv::ToDouble(line.quantity)) > 0.0005)
             text = 230;  // returned, or its quantity changed at the POS
     }
+    noteRefusalText(text);
+}
+
+void ServingActions::noteRefusalText(unsigned text)
+{
     if (std::find(m_refusalTexts.begin(), m_refusalTexts.end(), text) == m_refusalTexts.end())
         m_refusalTexts.push_back(text);
+}
+
+ServingActions::ServingRun ServingActions::serveSelectedLines(const std::vector<int>& ids, Connection connection,
+                                                              GoneLine gone, const OnServed& onServed)
+{
+    ServingRun run;
+    std::optional<CDBSelect> shared;
+    if (connection == Connection::Shared)
+        shared.emplace();
+    for (const int id : ids) {
+        ++run.tried;
+        const OrderDetailInfo* found = findOpenLine(id);
+        if (!found) {
+            if (gone == GoneLine::Refused) {
+                // Served or taken away since the board read it: nothing is written, and the
+                // operator is told as for a refused write.
+                ++m_refusedServings;
+                noteRefusalText(228);
+            }
+            run.skipped = true;
+            continue;
+        }
+        const OrderDetailInfo line = *found;  // the list entry goes away once written
+        const float unserved = board::GetNotServedQuantityToFloat(line);
+        Written written = Written::Failed;
+        if (shared) {
+            written = serveLine(*shared, line, unserved, true, 0.0f);
+        } else {
+            CDBSelect db;
+            written = serveLine(db, line, unserved, true, 0.0f);
+        }
+        if (written == Written::Failed) {
+            run.stopped = true;  // the database is away: the rest stays as it is, unwritten
+            break;
+        }
+        if (written == Written::Refused) {
+            run.skipped = true;
+            continue;
+        }
+        onServed(line, unserved);
+    }
+    return run;
+}
+
+void ServingActions::finishServing(const ButtonList& viewList)
+{
+    if (!viewList.empty() && !m_state.m_d_ShowDishButton.empty())
+        m_view.ReselectDish();
+    m_view.UpdateTableSelCount();
+    m_view.UpdateTableDishSelCount();
+    reportRefusedServings();
 }
 
 void ServingActions::reportRefusedServings()
@@ -212,9 +273,9 @@ void ServingActions::reduceOrderHeadRecord(const QString& orderHeadId, double to
 
 void ServingActions::updateViewCaptions()
 {
-    const ButtonList* lists[4] = {&m_state.m_d_DishButton, &m_state.m_d_TimeOutButton, &m_state.m_d_AddDishButton,
-                                  &m_state.m_d_TakeOutButton};
-    for (int v = 0; v < 4; ++v)
+    const ButtonList* lists[board::kViewCount] = {&m_state.m_d_DishButton, &m_state.m_d_TimeOutButton,
+                                                  &m_state.m_d_AddDishButton, &m_state.m_d_TakeOutButton};
+    for (int v = 0; v < board::kViewCount; ++v)
         m_view.UpdataElementNum(*lists[v], kViewButtons[v].id, kViewButtons[v].textId);
 }
 
@@ -230,54 +291,34 @@ void ServingActions::OnBnClickedButtonComplete()
         ButtonList& viewList = m_state.currentViewList();
         const int dishIndex = m_state.selectedDishIndex();
         const bool dishInList = dishIndex >= 0 && dishIndex < static_cast<int>(viewList.size());
-        const double dishTolerance = m_state.m_nShowType == kTimeoutView ? board::kCoarseTolerance : board::kServedTolerance;
+        const double dishTolerance =
+            m_state.m_nShowType == board::kTimeoutView ? board::kCoarseTolerance : board::kServedTolerance;
         bool servedAny = false;
         bool dishGone = false;
-        {
-            CDBSelect db;
-            ButtonList& strip = m_state.m_d_TableButton;
-            size_t i = 0;
-            while (i < strip.size()) {
-                if (!strip[i].selected) {
-                    ++i;
-                    continue;
-                }
-                const OrderDetailInfo* found = findOpenLine(strip[i].id);
-                if (!found) {
-                    ++i;
-                    continue;
-                }
-                const OrderDetailInfo line = *found;  // the list entry goes away below
-                const float unserved = board::GetNotServedQuantityToFloat(line);
-                const Written written = serveLine(db, line, unserved, true, 0.0f);
-                if (written == Written::Failed)
-                    break;  // the database is away: the rest stays as it is, unwritten
-                if (written == Written::Refused) {
-                    ++i;
-                    continue;
-                }
-                servedAny = true;
-                if (m_state.m_nShowType != 0) {
-                    // Each button of the line views stands for one line, and the strip may
-                    // have served another line of the same dish: the served line's button goes.
-                    board::ReduceButtonQuantity(m_state, viewList, line.order_detail_id, unserved, dishGone);
-                } else if (dishInList) {
-                    ButtonInfo& dish = viewList[static_cast<size_t>(dishIndex)];
-                    dish.remaining = dish.quantity - unserved > dishTolerance;
-                    dish.quantity -= unserved;
-                }
-                queueOneLineTicket(line, unserved);
-                strip.erase(strip.begin() + static_cast<std::ptrdiff_t>(i));
-                reduceOrderHeadRecord(line.order_head_id, board::kServedTolerance);
-            }
-        }
+        serveSelectedLines(selectedIds(m_state.m_d_TableButton), Connection::Shared, GoneLine::Skip,
+                           [&](const OrderDetailInfo& line, float unserved) {
+                               servedAny = true;
+                               if (m_state.m_nShowType != board::kAllView) {
+                                   // Each button of the line views stands for one line, and the strip may
+                                   // have served another line of the same dish: the served line's button goes.
+                                   board::ReduceButtonQuantity(m_state, viewList, line.order_detail_id, unserved,
+                                                               dishGone);
+                               } else if (dishInList) {
+                                   ButtonInfo& dish = viewList[static_cast<size_t>(dishIndex)];
+                                   dish.remaining = dish.quantity - unserved > dishTolerance;
+                                   dish.quantity -= unserved;
+                               }
+                               queueOneLineTicket(line, unserved);
+                               dropRecord(m_state.m_d_TableButton, line.order_detail_id);
+                               reduceOrderHeadRecord(line.order_head_id, board::kServedTolerance);
+                           });
         if (servedAny)
             servingEnded();
         if (servedAny)
             restartStripWhenUsedUp();
         // With nothing served the dish record keeps its place: its remaining flag was never
         // set by this action and would otherwise drop a dish that still waits.
-        if (servedAny && m_state.m_nShowType != 0) {
+        if (servedAny && m_state.m_nShowType != board::kAllView) {
             if (dishGone)
                 m_state.currentViewSlot() = 0;
             m_view.LayoutDishGrid(viewList);
@@ -286,16 +327,12 @@ void ServingActions::OnBnClickedButtonComplete()
             board::RefreshDishAfterServing(m_state, dishIndex, viewList, flag);
             m_view.LayoutDishGrid(viewList);
         }
-        if (m_state.m_nShowType == 0 && m_state.m_d_DishButton.empty())
+        if (m_state.m_nShowType == board::kAllView && m_state.m_d_DishButton.empty())
             m_state.m_d_TableButton.clear();
         m_view.BuildTableButtons();
         m_view.BuildOrderHeadButtons();
         updateViewCaptions();
-        if (!viewList.empty() && !m_state.m_d_ShowDishButton.empty())
-            m_view.ReselectDish();
-        m_view.UpdateTableSelCount();
-        m_view.UpdateTableDishSelCount();
-        reportRefusedServings();
+        finishServing(viewList);
     });
 }
 
@@ -310,62 +347,45 @@ void ServingActions::OnBnClickedButtonComplete2()
         const DatabaseWait wait(m_view);
         ButtonList& viewList = m_state.currentViewList();
         ServingTicket ticket;
-        bool allSelected = true;
         bool firstPrinted = true;
         bool dishGone = false;
         QString orderHeadId;  // the order of the lines served here
         bool servedStripLine = false;  // a line selected in the strip was among them
 
         ButtonList& column = m_state.m_d_TableDishButton;
-        size_t i = 0;
-        while (i < column.size()) {
-            if (!column[i].selected) {
-                ++i;
-                allSelected = false;
-                continue;
-            }
-            const OrderDetailInfo* found = findOpenLine(column[i].id);
-            if (!found) {
-                // Served or taken away since the board read it: nothing is written, and the
-                // operator is told as for a refused write.
-                ++m_refusedServings;
-                if (std::find(m_refusalTexts.begin(), m_refusalTexts.end(), 228u) == m_refusalTexts.end())
-                    m_refusalTexts.push_back(228);
-                ++i;
-                allSelected = false;
-                continue;
-            }
-            const OrderDetailInfo line = *found;
-            const float unserved = board::GetNotServedQuantityToFloat(line);
-            Written written = Written::Failed;
-            {
-                CDBSelect db;  // one connection per line
-                written = serveLine(db, line, unserved, true, 0.0f);
-            }
-            if (written == Written::Failed)
-                break;  // the database is away: the rest stays as it is, unwritten
-            if (written == Written::Refused) {
-                ++i;
-                allSelected = false;
-                continue;
-            }
-            orderHeadId = line.order_head_id;
-            const QString key = m_state.m_nShowType == 0 ? line.menu_item_id : line.order_detail_id;
-            board::ReduceButtonQuantity(m_state, viewList, key, unserved, dishGone);
-            if (m_state.m_nShowType == 0 && m_state.m_d_DishButton.empty())
-                m_state.m_d_TableButton.clear();
-            if (m_state.m_SetingIniInfo.ServingPrint) {
-                if (firstPrinted) {
-                    qv::tickets::FillTicketHead(ticket, line.order_head_id, &m_state.m_OrderHeadMap);
-                    ticket.title = GetText(199);
-                    firstPrinted = false;
-                }
-                Add2OneTablePrintServingDish(line, unserved, ticketSources(), ticket);
-            }
-            column.erase(column.begin() + static_cast<std::ptrdiff_t>(i));
-            servedStripLine = stripSelects(line.order_detail_id) || servedStripLine;
-            dropFromStrip(line.order_detail_id);
+        // For each selected line: whether an unselected one comes before it in the column.
+        std::vector<bool> afterUnselected;
+        bool anyUnselected = false;
+        for (const ButtonInfo& record : column) {
+            if (record.selected)
+                afterUnselected.push_back(anyUnselected);
+            else
+                anyUnselected = true;
         }
+        const ServingRun run = serveSelectedLines(
+            selectedIds(column), Connection::PerLine, GoneLine::Refused,
+            [&](const OrderDetailInfo& line, float unserved) {
+                orderHeadId = line.order_head_id;
+                const QString key = m_state.m_nShowType == board::kAllView ? line.menu_item_id : line.order_detail_id;
+                board::ReduceButtonQuantity(m_state, viewList, key, unserved, dishGone);
+                if (m_state.m_nShowType == board::kAllView && m_state.m_d_DishButton.empty())
+                    m_state.m_d_TableButton.clear();
+                if (m_state.m_SetingIniInfo.ServingPrint) {
+                    if (firstPrinted) {
+                        qv::tickets::FillTicketHead(ticket, line.order_head_id, &m_state.m_OrderHeadMap);
+                        ticket.title = GetText(199);
+                        firstPrinted = false;
+                    }
+                    Add2OneTablePrintServingDish(line, unserved, ticketSources(), ticket);
+                }
+                dropRecord(column, line.order_detail_id);
+                servedStripLine = stripSelects(line.order_detail_id) || servedStripLine;
+                dropRecord(m_state.m_d_TableButton, line.order_detail_id);
+            });
+        // The order is done when every line of the column, as far as the serving got (all of
+        // them unless the database broke off), was selected and written.
+        const bool unselectedBefore = run.stopped ? afterUnselected[run.tried - 1] : anyUnselected;
+        const bool allSelected = !run.skipped && !unselectedBefore;
         if (!orderHeadId.isEmpty())
             servingEnded();  // a line was written
         if (servedStripLine)
@@ -400,11 +420,7 @@ void ServingActions::OnBnClickedButtonComplete2()
             slot = 0;
         if (slot > static_cast<int>(viewList.size()))
             slot = 0;
-        if (!viewList.empty() && !m_state.m_d_ShowDishButton.empty())
-            m_view.ReselectDish();
-        m_view.UpdateTableSelCount();
-        m_view.UpdateTableDishSelCount();
-        reportRefusedServings();
+        finishServing(viewList);
     });
 }
 
@@ -467,7 +483,7 @@ void ServingActions::ServingDish(bool askQuantity)
             if (written == Written::Yes)
                 servingEnded();
             if (written == Written::Yes && complete) {
-                dropFromStrip(line.order_detail_id);
+                dropRecord(m_state.m_d_TableButton, line.order_detail_id);
                 restartStripWhenUsedUp();
             }
         }
@@ -477,7 +493,7 @@ void ServingActions::ServingDish(bool askQuantity)
             return;
         }
 
-        if (m_state.m_nShowType != 0) {
+        if (m_state.m_nShowType != board::kAllView) {
             // The line views' buttons stand for one line each: the served line's button.
             bool dishGone = false;
             board::ReduceButtonQuantity(m_state, viewList, line.order_detail_id, quantity, dishGone);
@@ -491,7 +507,7 @@ void ServingActions::ServingDish(bool askQuantity)
             board::RefreshDishAfterServing(m_state, dishIndex, viewList, flag);
         }
         m_view.LayoutDishGrid(viewList);
-        if (m_state.m_nShowType == 0 && m_state.m_d_DishButton.empty())
+        if (m_state.m_nShowType == board::kAllView && m_state.m_d_DishButton.empty())
             m_state.m_d_TableButton.clear();
 
         reduceOrderHeadRecord(line.order_head_id, board::kServedTolerance);
@@ -516,12 +532,8 @@ void ServingActions::ServingDish(bool askQuantity)
         m_view.BuildTableDishButtons();
         if (!askQuantity)
             m_state.m_nLastTableIndex = 0;
-        if (!viewList.empty() && !m_state.m_d_ShowDishButton.empty())
-            m_view.ReselectDish();
         queueOneLineTicket(line, quantity);
-        m_view.UpdateTableSelCount();
-        m_view.UpdateTableDishSelCount();
-        reportRefusedServings();
+        finishServing(viewList);
     });
     QV_INFO(kModule, "ServingDish end  ");
 }
@@ -574,45 +586,22 @@ void ServingActions::OnBnClickedButtonSelectAll2()
 long ServingActions::OnCompleteTimeoutDish(quintptr wParam, qintptr /*lParam*/)
 {
     QV_INFO(kModule, "OnCompleteTimeoutDish start ");
-    if (m_state.m_nLastDishIndex[kTimeoutView] < 0 || m_state.m_nLastTableIndex < 0)
+    if (m_state.m_nLastDishIndex[board::kTimeoutView] < 0 || m_state.m_nLastTableIndex < 0)
         return 0;
     const RefreshHold hold(m_state.m_nRefreshHold, m_view);
     const DatabaseWait wait(m_view);
-    try {
-        {
-            CDBSelect db;
-            ButtonList& lateList = m_state.m_d_TimeOutButton;
-            size_t i = 0;
-            while (i < lateList.size()) {
-                if (!lateList[i].selected) {
-                    ++i;
-                    continue;
-                }
-                const QString key = QString::asprintf("%d", lateList[i].id);
-                OrderDetailList matches;
-                board::ScreenFromOrder_Detail(m_state.m_d_Order_detail, key, QStringLiteral("order_detail_id"), matches);
-                if (matches.empty()) {
-                    ++i;
-                    continue;
-                }
-                const OrderDetailInfo line = matches.front();
-                const float unserved = board::GetNotServedQuantityToFloat(line);
-                const Written written = serveLine(db, line, unserved, true, 0.0f);
-                if (written == Written::Failed)
-                    break;  // the database is away: the rest stays as it is, unwritten
-                if (written == Written::Refused) {
-                    ++i;
-                    continue;
-                }
-                queueOneLineTicket(line, unserved);
-                lateList.erase(lateList.begin() + static_cast<std::ptrdiff_t>(i));
-            }
-        }
+    const bool done = QV_GUARD("CQuorvelDlg::OnCompleteTimeoutDish", false, [&] {
+        ButtonList& lateList = m_state.m_d_TimeOutButton;
+        serveSelectedLines(selectedIds(lateList), Connection::Shared, GoneLine::Skip,
+                           [&](const OrderDetailInfo& line, float unserved) {
+                               queueOneLineTicket(line, unserved);
+                               dropRecord(lateList, line.order_detail_id);
+                           });
         if (wParam == 1) {
             // The sender asks for the Timeout view's first line to be selected afresh.
-            m_state.m_nLastDishIndex[kTimeoutView] = 0;
-            m_state.m_nLastDishPage[kTimeoutView] = 1;
-            m_state.m_nSelectedDishId[kTimeoutView] = BoardState::kNoDishChosen;
+            m_state.m_nLastDishIndex[board::kTimeoutView] = 0;
+            m_state.m_nLastDishPage[board::kTimeoutView] = 1;
+            m_state.m_nSelectedDishId[board::kTimeoutView] = BoardState::kNoDishChosen;
             m_state.m_nLastTableIndex = 0;
         }
         m_view.stopBoardTimer(2);
@@ -628,10 +617,12 @@ long ServingActions::OnCompleteTimeoutDish(quintptr wParam, qintptr /*lParam*/)
             QV_INFO(kModule, "SetTimer - " << 1 << " time:" << period / 1000);
         }
         reportRefusedServings();
-    } catch (...) {
+        return true;
+    });
+    if (!done) {
+        // What the broken-off run had refused is not told with the next action's refusals.
         m_refusedServings = 0;
         m_refusalTexts.clear();
-        QV_ERROR(kModule, "GetLastError: " << qv::lastSystemError());
     }
     QV_INFO(kModule, "OnCompleteTimeoutDish end ");
     return 0;

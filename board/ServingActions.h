@@ -53,6 +53,29 @@ private:
     Written serveLine(CDBSelect& db, const OrderDetailInfo& line, float served, bool complete, float deleteAmount);
     // Notes why the row refused the write (text 228, 230 or 231), from the row as it is now.
     void noteRefusal(CDBSelect& db, const OrderDetailInfo& line);
+    void noteRefusalText(unsigned text);
+
+    // The connection the lines of one run are written through: one for them all, or one of
+    // each line's own, closed before the lists follow the serving.
+    enum class Connection { Shared, PerLine };
+    // A selected line that is no longer among the board's open lines is passed over, either
+    // quietly or told as a refused write (text 228).
+    enum class GoneLine { Skip, Refused };
+    struct ServingRun {
+        size_t tried = 0;  // ids looked at, the one the database failed on included
+        bool stopped = false;  // the database failed on the last one tried; the rest were not
+        bool skipped = false;  // a line was gone or refused
+    };
+    using OnServed = std::function<void(const OrderDetailInfo& line, float served)>;
+    // Serves the rest of each selected line, in order; ids are order line ids, and each line
+    // is found again by its id. A written line goes to onServed (which takes it off the
+    // action's lists and queues its ticket); a line not written is left as the database has
+    // it, with no ticket. The database failing ends the run.
+    ServingRun serveSelectedLines(const std::vector<int>& ids, Connection connection, GoneLine gone,
+                                  const OnServed& onServed);
+    // The end of an action: the dish selected again for the next serving, both selection
+    // counters, and what was refused told.
+    void finishServing(const ButtonList& viewList);
     // After an action: when a write was refused, the board is rebuilt from the database and
     // the operator told, once per reason and action.
     void reportRefusedServings();
@@ -67,7 +90,6 @@ private:
     int showOkCancel(unsigned textId);
     const OrderDetailInfo* findOpenLine(int orderDetailId) const;
     bool stripSelects(const QString& orderDetailId) const;
-    void dropFromStrip(const QString& orderDetailId);
     void restartStripWhenUsedUp();
 
     BoardState& m_state;

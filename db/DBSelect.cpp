@@ -166,20 +166,28 @@ bool CDBSelect::readRows(const char* operation, int line, const QString& stateme
     return false;
 }
 
-bool CDBSelect::execute(const char* operation, int line, const QString& statement, SQLLEN* rowsChanged)
+bool CDBSelect::execute(const char* operation, int line, const QString& statement, SQLLEN* rowsChanged,
+                        const Binder& bind, QString* driverText)
 {
-    if (!Connect())
+    if (!Connect()) {
+        if (driverText)
+            *driverText = QStringLiteral("no connection");
         return false;
+    }
     QElapsedTimer running;
     running.start();
     try {
         Statement st(*m_connection);
+        if (bind)
+            bind(st);
         st.execute(statement);
         if (rowsChanged)
             *rowsChanged = st.rowCount();
         m_lastAnswer.start();
         return true;
     } catch (const qv::odbc::Error& e) {
+        if (driverText)
+            *driverText = e.text();
         noteIfUnanswered(sinceStart(running), e.text(), e.sqlState());
         reportFailure(operation, line, e.text(), e.sqlState());
     } catch (...) {
@@ -652,22 +660,9 @@ bool CDBSelect::SelectServingRowState(const QString& orderDetailId, std::vector<
 
 bool CDBSelect::InsertPrintTask(const QString& document, QString* driverText)
 {
-    if (!Connect()) {
-        if (driverText) *driverText = QStringLiteral("no connection");
-        return false;
-    }
-    try {
-        Statement st(*m_connection);
-        st.bindText(1, document);
-        st.execute(QStringLiteral("INSERT INTO print_task (data) VALUES (?)"));
-        return true;
-    } catch (const qv::odbc::Error& e) {
-        if (driverText) *driverText = e.text();
-        reportFailure("CDBSelect::InsertPrintTask", __LINE__, e.text(), e.sqlState());
-    } catch (...) {
-        reportOther("CDBSelect::InsertPrintTask", __LINE__);
-    }
-    return false;
+    return execute(
+        "CDBSelect::InsertPrintTask", __LINE__, QStringLiteral("INSERT INTO print_task (data) VALUES (?)"), nullptr,
+        [&](Statement& st) { st.bindText(1, document); }, driverText);
 }
 
 bool CDBSelect::InsertPrintTasks(const QStringList& documents, QString* driverText, QString* sqlState)

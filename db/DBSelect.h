@@ -91,8 +91,10 @@ public:
                   const Binder& bind = {});
 
 private:
-    // Connect, run one statement without reading rows.
-    bool execute(const char* operation, int line, const QString& sql, SQLLEN* rowsChanged = nullptr);
+    // Connect, bind, run one statement without reading rows. On failure *driverText (when
+    // given) gets the driver's message.
+    bool execute(const char* operation, int line, const QString& sql, SQLLEN* rowsChanged = nullptr,
+                 const Binder& bind = {}, QString* driverText = nullptr);
     // Shows (network only) and logs a failure; closes a connection that broke.
     void reportFailure(const char* operation, int line, const QString& driverText, const QString& sqlState);
     void reportOther(const char* operation, int line);

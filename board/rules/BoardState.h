@@ -5,6 +5,7 @@
 // actions work on it without any window.
 
 #include "board/rules/ButtonInfo.h"
+#include "board/rules/DishViews.h"
 #include "board/rules/TextMeasurer.h"
 #include "db/Records.h"
 #include "settings/SetingIniInfo.h"
@@ -82,10 +83,10 @@ struct BoardState {
     int m_nDishPageCount = 1, m_nTablePageCount = 1, m_nOrderHeadPageCount = 1, m_nTableDishPageCount = 1;
     int m_nCurrentDishPageIndex = 1, m_nCurrentTablePageIndex = 1, m_nCurrentOrderHeadPageIndex = 1,
         m_nCurrentTableDishPageIndex = 1;
-    std::array<int, 4> m_nLastDishIndex{0, 0, 0, 0};
+    std::array<int, board::kViewCount> m_nLastDishIndex{0, 0, 0, 0};
     // Per view: the page of that slot. The selection stays with the dish the operator clicked
     // while other pages are looked at; paging does not move it.
-    std::array<int, 4> m_nLastDishPage{1, 1, 1, 1};
+    std::array<int, board::kViewCount> m_nLastDishPage{1, 1, 1, 1};
     // Per view: the id of the selected dish record (a menu item id in the All view, an order
     // line id in the line views). The selection is this identity; slot and page above follow
     // it. kNoDishChosen: nothing chosen yet (a view shows its first record selected);
@@ -93,7 +94,7 @@ struct BoardState {
     // operator chooses again.
     static constexpr int kNoDishChosen = -1;
     static constexpr int kDishSelectionGone = -2;
-    std::array<int, 4> m_nSelectedDishId{kNoDishChosen, kNoDishChosen, kNoDishChosen, kNoDishChosen};
+    std::array<int, board::kViewCount> m_nSelectedDishId{kNoDishChosen, kNoDishChosen, kNoDishChosen, kNoDishChosen};
     QString m_strLastDishID;
     int m_nLastTableIndex = 0;
     int m_bAllTableSelected = 0;
@@ -117,19 +118,29 @@ struct BoardState {
     // the built-in Simplified Chinese texts they need.
     std::function<QString(unsigned id)> m_getText;
 
-    // The list of the current view (m_nShowType 0..3; anything else gives the All list).
+    // The list of the current view (m_nShowType one of the board:: views; anything else gives
+    // the All list).
     ButtonList& currentViewList()
     {
         switch (m_nShowType) {
-        case 1: return m_d_TimeOutButton;
-        case 2: return m_d_AddDishButton;
-        case 3: return m_d_TakeOutButton;
-        default: return m_d_DishButton;
+        case board::kTimeoutView:
+            return m_d_TimeOutButton;
+        case board::kAddDishView:
+            return m_d_AddDishButton;
+        case board::kTakeoutView:
+            return m_d_TakeOutButton;
+        default:
+            return m_d_DishButton;
         }
     }
-    int& currentViewSlot() { return m_nLastDishIndex[static_cast<size_t>(m_nShowType >= 0 && m_nShowType < 4 ? m_nShowType : 0)]; }
-    int& currentViewPage() { return m_nLastDishPage[static_cast<size_t>(m_nShowType >= 0 && m_nShowType < 4 ? m_nShowType : 0)]; }
-    int& currentSelectedDishId() { return m_nSelectedDishId[static_cast<size_t>(m_nShowType >= 0 && m_nShowType < 4 ? m_nShowType : 0)]; }
+    // The current view's entry of the per-view arrays above (the All view's for anything else).
+    size_t currentView() const
+    {
+        return static_cast<size_t>(m_nShowType >= 0 && m_nShowType < board::kViewCount ? m_nShowType : board::kAllView);
+    }
+    int& currentViewSlot() { return m_nLastDishIndex[currentView()]; }
+    int& currentViewPage() { return m_nLastDishPage[currentView()]; }
+    int& currentSelectedDishId() { return m_nSelectedDishId[currentView()]; }
     // Index of the selected dish record in the current view's list, found by its id; -1 when
     // nothing is selected or the record is no longer in the list.
     int selectedDishIndex()
@@ -145,7 +156,7 @@ struct BoardState {
     }
     // The index the slot and page of the current view point at (the record a serving's
     // automatic next selection takes).
-    int slotIndex() { return currentViewSlot() + (currentViewPage() - 1) * 30; }
+    int slotIndex() { return currentViewSlot() + (currentViewPage() - 1) * board::kDishSlots; }
     // Puts the current view's selection back into a list of `size` records after the list
     // changed: page 1 when its page no longer exists, slot 0 when the list ends before the
     // slot. Returns the selected index (0 for an empty list).
@@ -153,12 +164,12 @@ struct BoardState {
     {
         int& slot = currentViewSlot();
         int& page = currentViewPage();
-        const int pages = (size + 29) / 30;
-        if (slot < 0 || slot > 29)
+        const int pages = (size + board::kDishSlots - 1) / board::kDishSlots;
+        if (slot < 0 || slot >= board::kDishSlots)
             slot = 0;
         if (page < 1 || page > pages)
             page = 1;
-        if ((page - 1) * 30 + slot >= size)
+        if ((page - 1) * board::kDishSlots + slot >= size)
             slot = 0;
         return slotIndex();
     }

@@ -251,6 +251,24 @@ TEST_F(FailureTest, StatementErrorsAreLoggedNotShownAndTheConnectionStaysUsable)
     EXPECT_EQ(db().scalar("SELECT print_class_name FROM print_class"), "Hot");
 }
 
+TEST_F(FailureTest, PrintTaskIsStoredAsBoundTextAndAFailedInsertGivesTheDriversWords)
+{
+    CDBSelect dbs;
+    const QString document = QStringLiteral("{\"title\": \"it's served\"}'); DROP TABLE print_task; -- 上菜");
+    QString driverText;
+    ASSERT_TRUE(dbs.InsertPrintTask(document, &driverText));
+    EXPECT_TRUE(driverText.isEmpty());
+    EXPECT_EQ(db().scalar("SELECT data FROM print_task"), document);
+
+    ASSERT_TRUE(db().exec("DROP TABLE print_task"));
+    QFile::remove(qv::errorlog::currentFilePath());
+    EXPECT_FALSE(dbs.InsertPrintTask(document, &driverText));
+    EXPECT_FALSE(driverText.trimmed().isEmpty());
+    EXPECT_EQ(linesNaming(QStringLiteral("CDBSelect::InsertPrintTask")), 1);
+    EXPECT_EQ(driverTexts(), QStringList{driverText.simplified()});
+    EXPECT_TRUE(m_shown.isEmpty()) << "a statement error is logged, not shown";
+}
+
 TEST_F(FailureTest, NoLogsFolderMeansNothingIsWrittenAndStillFalse)
 {
     QTemporaryDir bare;

@@ -5,6 +5,7 @@
 #include "app/LanguageTable.h"
 #include "board/rules/StaticShowShort.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -469,6 +470,76 @@ TEST_F(ServingFixture, BadSelectionsWriteNothing)
     untouched("empty board");
     EXPECT_TRUE(messages.empty());
 }
+
+// ---- A selected line that went from the board before the serving -------------------------
+
+// The three actions that serve every selected line of a list: the strip, the chosen order's
+// column, the Timeout view's late lines.
+enum class SelectedList { Strip, Column, Late };
+
+struct GoneCase {
+    const char* name;
+    SelectedList list;
+    bool told;  // the operator hears of the gone line (text 228)
+};
+
+class GoneBeforeServing : public ServingFixture, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(GoneBeforeServing, TheLinesAroundItAreServedAndItGetsNeitherWriteNorSlip)
+{
+    const GoneCase& c = GetParam();
+    addDish(101, QStringLiteral("宫保鸡丁"));
+    addOrder(1, QStringLiteral("A01"));
+    for (int id : {10, 11, 12})
+        addLine(id, 1, 101, 1, 0, 45);  // late: in the Timeout view too
+    load();
+    ButtonList& list = c.list == SelectedList::Strip    ? state.m_d_TableButton
+                       : c.list == SelectedList::Column ? state.m_d_TableDishButton
+                                                        : state.m_d_TimeOutButton;
+    ASSERT_EQ(list.size(), 3u);
+    for (ButtonInfo& r : list)
+        r.selected = 1;
+    // Line 11 is taken away between the selection and the serving.
+    auto& open = state.m_d_Order_detail;
+    open.erase(
+        std::find_if(open.begin(), open.end(), [](const OrderDetailInfo& l) { return l.order_detail_id == "11"; }));
+
+    switch (c.list) {
+    case SelectedList::Strip:
+        actions.OnBnClickedButtonComplete();
+        break;
+    case SelectedList::Column:
+        actions.OnBnClickedButtonComplete2();
+        break;
+    case SelectedList::Late:
+        state.m_nLastDishIndex[board::kTimeoutView] = 0;
+        actions.OnCompleteTimeoutDish(0, 0);
+        break;
+    }
+
+    EXPECT_TRUE(hasEndTime(10));
+    EXPECT_TRUE(hasEndTime(12)) << "the line after the gone one is served too";
+    EXPECT_EQ(readyQty(11), QStringLiteral("0.000000"));
+    EXPECT_FALSE(hasEndTime(11));
+    std::vector<QString> slipped;
+    for (const ServingTicket& t : state.m_printQueue.snapshot())
+        for (const TicketItem& item : t.items)
+            slipped.push_back(itemValue(item, QStringLiteral("order_detail_id")));
+    EXPECT_EQ(slipped, (std::vector<QString>{QStringLiteral("10"), QStringLiteral("12")}));
+    EXPECT_EQ(messages, c.told ? std::vector<QString>{GetText(228)} : std::vector<QString>{});
+    if (c.list == SelectedList::Column) {
+        // Not every line of the order was written: it stays, with the gone line's unit.
+        const ButtonInfo* order = record(state.m_d_OrderHeadButton, 1);
+        ASSERT_NE(order, nullptr);
+        EXPECT_NEAR(order->quantity, 1.0, 1e-6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeSelectedMiddleGone, GoneBeforeServing,
+                         ::testing::Values(GoneCase{"Complete", SelectedList::Strip, false},
+                                           GoneCase{"SecondComplete", SelectedList::Column, true},
+                                           GoneCase{"TimeoutComplete", SelectedList::Late, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The Timeout view messages -----------------------------------------------------------
 
