@@ -13,19 +13,19 @@ template <class T>
 class ParsedText {
 public:
     ParsedText() = default;
-    explicit ParsedText(const QString& text) : m_text(text) {}
-    explicit ParsedText(QString&& text) : m_text(std::move(text)) {}
-    explicit ParsedText(const char* text) : m_text(QString::fromUtf8(text)) {}
+    explicit ParsedText(const QString& text) : m_strText(text) {}
+    explicit ParsedText(QString&& text) : m_strText(std::move(text)) {}
+    explicit ParsedText(const char* text) : m_strText(QString::fromUtf8(text)) {}
 
     ParsedText& operator=(const QString& text)
     {
-        m_text = text;
+        m_strText = text;
         m_parsed = false;
         return *this;
     }
     ParsedText& operator=(QString&& text)
     {
-        m_text = std::move(text);
+        m_strText = std::move(text);
         m_parsed = false;
         return *this;
     }
@@ -34,37 +34,37 @@ public:
     // The text with the number a reader already took from it (the same reading as number()).
     void assign(QString text, T number)
     {
-        m_text = std::move(text);
+        m_strText = std::move(text);
         m_value = number;
         m_parsed = true;
     }
 
-    operator const QString&() const { return m_text; }
-    const QString& text() const { return m_text; }
-    bool isEmpty() const { return m_text.isEmpty(); }
-    qsizetype size() const { return m_text.size(); }
-    int toInt(bool* ok = nullptr) const { return m_text.toInt(ok); }
-    double toDouble(bool* ok = nullptr) const { return m_text.toDouble(ok); }
-    std::string toStdString() const { return m_text.toStdString(); }
+    operator const QString&() const { return m_strText; }
+    const QString& text() const { return m_strText; }
+    bool isEmpty() const { return m_strText.isEmpty(); }
+    qsizetype size() const { return m_strText.size(); }
+    int toInt(bool* ok = nullptr) const { return m_strText.toInt(ok); }
+    double toDouble(bool* ok = nullptr) const { return m_strText.toDouble(ok); }
+    std::string toStdString() const { return m_strText.toStdString(); }
 
     // The number, read with `parse` (QStringView -> T) on first use.
     template <class Parse>
     T number(Parse&& parse) const
     {
         if (!m_parsed) {
-            m_value = parse(QStringView(m_text));
+            m_value = parse(QStringView(m_strText));
             m_parsed = true;
         }
         return m_value;
     }
 
-    friend bool operator==(const ParsedText& a, const ParsedText& b) { return a.m_text == b.m_text; }
-    friend bool operator==(const ParsedText& a, const QString& b) { return a.m_text == b; }
-    friend bool operator==(const QString& a, const ParsedText& b) { return a == b.m_text; }
-    friend bool operator==(const ParsedText& a, const char* b) { return a.m_text == QString::fromUtf8(b); }
+    friend bool operator==(const ParsedText& a, const ParsedText& b) { return a.m_strText == b.m_strText; }
+    friend bool operator==(const ParsedText& a, const QString& b) { return a.m_strText == b; }
+    friend bool operator==(const QString& a, const ParsedText& b) { return a == b.m_strText; }
+    friend bool operator==(const ParsedText& a, const char* b) { return a.m_strText == QString::fromUtf8(b); }
 
 private:
-    QString m_text;
+    QString m_strText;
     mutable T m_value{};
     mutable bool m_parsed = false;
 };

@@ -203,7 +203,7 @@ public:
     const DatabaseOutage& databaseOutage() const { return m_outage; }
     QLabel* outageMark() const { return m_outageMark; }  // null until the first outage
     const QImage* background() const { return m_hBackground ? &*m_hBackground : nullptr; }
-    QString baseFolder() const { return m_baseFolder; }
+    QString baseFolder() const { return m_strBaseFolder; }
     QString skinFolder() const;
     ServingActions& servingActions() { return *m_serving; }
     // Text of a language id (the shell's table; built-in texts before it is loaded).
@@ -278,7 +278,7 @@ private:
     int refreshIntervalMs(int millisecondsPerSecond) const;
 
     BoardEnvironment m_env;
-    QString m_baseFolder;
+    QString m_strBaseFolder;
     bool m_bInitialised = false;
 
     // Controls with their ids.

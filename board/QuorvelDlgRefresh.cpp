@@ -36,12 +36,14 @@ int CQuorvelDlg::refreshIntervalMs(int millisecondsPerSecond) const
 
 void CQuorvelDlg::startBoardTimer(int id, int milliseconds)
 {
-    if (QTimer* timer = boardTimer(id)) timer->start(std::max(0, milliseconds));
+    if (QTimer* timer = boardTimer(id))
+        timer->start(std::max(0, milliseconds));
 }
 
 void CQuorvelDlg::stopBoardTimer(int id)
 {
-    if (QTimer* timer = boardTimer(id)) timer->stop();
+    if (QTimer* timer = boardTimer(id))
+        timer->stop();
 }
 
 void CQuorvelDlg::focusSearchEdit() { m_editSearch->setFocus(); }
@@ -85,24 +87,30 @@ void CQuorvelDlg::OnTimer(int id)
 
 void CQuorvelDlg::RunHeldRefresh()
 {
-    if (!m_bRefreshDue && !m_bSearchDue) return;
+    if (!m_bRefreshDue && !m_bSearchDue)
+        return;
     // After the action has returned to the event loop, not inside it.
     QTimer::singleShot(0, this, [this] {
-        if (m_nRefreshHold > 0) return;  // held again: the end of that hold runs them
-        if (std::exchange(m_bRefreshDue, false)) OnTimer(1);
-        if (std::exchange(m_bSearchDue, false)) OnTimer(3);
+        if (m_nRefreshHold > 0)
+            return;  // held again: the end of that hold runs them
+        if (std::exchange(m_bRefreshDue, false))
+            OnTimer(1);
+        if (std::exchange(m_bSearchDue, false))
+            OnTimer(3);
     });
 }
 
 void CQuorvelDlg::beginDatabaseWait()
 {
-    if (m_nDatabaseWaits++ > 0) return;
+    if (m_nDatabaseWaits++ > 0)
+        return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void CQuorvelDlg::endDatabaseWait()
 {
-    if (--m_nDatabaseWaits > 0) return;
+    if (--m_nDatabaseWaits > 0)
+        return;
     m_inputDuringWait.waitEnded(m_env.processClockMs());
     QGuiApplication::restoreOverrideCursor();
 }
@@ -144,9 +152,8 @@ bool CQuorvelDlg::eventFilter(QObject* watched, QEvent* e)
         // Every input event of the program teaches the clock mapping; only the board's are dropped.
         const auto* input = static_cast<QInputEvent*>(e);
         const bool stale = m_inputDuringWait.madeBeforeTheBoardChanged(static_cast<qint64>(input->timestamp()),
-                                                                        m_env.processClockMs());
-        if (stale && actsOnTheBoard(e) && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == this) {
+                                                                       m_env.processClockMs());
+        if (stale && actsOnTheBoard(e) && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
             // Made while the board waited on the database: aimed at what it showed then.
             QV_INFO(kModule, "input made while the board waited on the database dropped: " << e->type());
             return true;
@@ -155,7 +162,8 @@ bool CQuorvelDlg::eventFilter(QObject* watched, QEvent* e)
     // The board's keys, before any of its controls sees them (modal dialogs of their own
     // are other windows and keep their keys).
     if (e->type() == QEvent::KeyPress && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
-        if (PreTranslateKey(static_cast<QKeyEvent*>(e)->key())) return true;
+        if (PreTranslateKey(static_cast<QKeyEvent*>(e)->key()))
+            return true;
     }
     return QDialog::eventFilter(watched, e);
 }
@@ -175,10 +183,12 @@ bool CQuorvelDlg::PreTranslateKey(int key)
             SearchMenu();
             qv::db::setScannerInput(false);
             // The scanner carried an order line number: that line is the selection.
-            if (lineScanned && m_bSearchIsScan) selectScannedLine(m_strSearchText.trimmed().toInt());
+            if (lineScanned && m_bSearchIsScan)
+                selectScannedLine(m_strSearchText.trimmed().toInt());
         } else {
             m_serving->ServingDish(false);
-            if (!m_editSearch->text().isEmpty()) m_editSearch->clear();
+            if (!m_editSearch->text().isEmpty())
+                m_editSearch->clear();
             focusSearchEdit();
         }
         return true;
@@ -194,8 +204,10 @@ bool CQuorvelDlg::PreTranslateKey(int key)
         OnBnClickedReport();
         return true;
     case Qt::Key_F5:
-        if (!m_bDBConnected) ShowMsgBoxOkCancel(GetText(163));
-        else RefreshAllList();
+        if (!m_bDBConnected)
+            ShowMsgBoxOkCancel(GetText(163));
+        else
+            RefreshAllList();
         return true;
     default:
         return false;
@@ -206,8 +218,10 @@ void CQuorvelDlg::OnBnClickedButtonRefresh()
 {
     QV_INFO(kModule, "OnBnClickedButtonRefresh start");
     DatabaseOutage::ActionScope action(m_outage);
-    if (!m_bDBConnected) ShowMsgBoxOkCancel(GetText(163));
-    else DishesListAddAllItem();
+    if (!m_bDBConnected)
+        ShowMsgBoxOkCancel(GetText(163));
+    else
+        DishesListAddAllItem();
     QV_INFO(kModule, "OnBnClickedButtonRefresh end");
 }
 
@@ -221,7 +235,8 @@ void CQuorvelDlg::RefreshAllList()
             CDBSelect db;
             QV_ERROR(kModule, "DB DISCONNECT");
             m_bDBConnected = db.Connect() ? 1 : 0;
-            if (!m_bDBConnected) ShowMsgBoxOkCancel(GetText(163));
+            if (!m_bDBConnected)
+                ShowMsgBoxOkCancel(GetText(163));
             return;
         }
         SortOrderDetailById(m_d_Order_detail);
@@ -243,7 +258,7 @@ void CQuorvelDlg::RefreshAllList()
         QV_INFO(kModule, " m_d_TakeOutButton.size = " << static_cast<int>(m_d_TakeOutButton.size()));
         QV_INFO(kModule, " m_d_OrderHeadButton.size = " << static_cast<int>(m_d_OrderHeadButton.size()));
         QV_INFO(kModule, "RefreshAllList  tick6 = " << clock.elapsed());
-        if (m_nShowType >= 0 && m_nShowType <= 3) {
+        if (m_nShowType >= kAllView && m_nShowType < kViewCount) {
             ShowView(m_nShowType);
             focusSearchEdit();
         }
@@ -255,7 +270,8 @@ void CQuorvelDlg::ProbeOpenLines()
 {
     QV_GUARD_VOID("CQuorvelDlg::ProbeOpenLines", [&] {
         // An action waits for the operator: its lists stay; the first probe after it asks.
-        if (m_nRefreshHold > 0) return;
+        if (m_nRefreshHold > 0)
+            return;
         if (!m_probeDb) {
             m_probeDb = std::make_unique<CDBSelect>();
             // A second's probe stays quiet; the periodic rebuild shows what is wrong.
@@ -275,13 +291,14 @@ void CQuorvelDlg::ProbeOpenLines()
         QV_INFO(kModule, "ProbeOpenLines changed");
         DishesListAddAllItem();
         // The periodic rebuild counts from this one.
-        if (m_bDBConnected) startBoardTimer(1, refreshIntervalMs(2000));
+        if (m_bDBConnected)
+            startBoardTimer(1, refreshIntervalMs(2000));
     });
 }
 
 void CQuorvelDlg::CheckNewOrderLines()
 {
-    board::CheckNewOrderLines(*this, m_sound.get(), m_baseFolder, m_strLanguageName);
+    board::CheckNewOrderLines(*this, m_sound.get(), m_strBaseFolder, m_strLanguageName);
 }
 
 void CQuorvelDlg::DishesListAddAllItem()
@@ -299,7 +316,8 @@ void CQuorvelDlg::DishesListAddAllItem()
             m_changeProbe.takeMark(db);
         // Under the table serving dialog the periodic rebuild opens no boxes over it: the
         // outage mark says what is wrong.
-        if (m_bTableDialogOpen) db.SetQuiet(true);
+        if (m_bTableDialogOpen)
+            db.SetQuiet(true);
         // An outage began when a reading first failed, before any box about it was closed.
         const QDateTime readingStarted = m_clock();
         LastGoodLists last{std::move(m_d_MenuItem), std::move(m_OrderHeadMap), std::move(m_d_Order_detail)};
@@ -308,7 +326,8 @@ void CQuorvelDlg::DishesListAddAllItem()
         m_d_Order_detail.clear();
         // A scanned search stays one: the scanned number is an order line, not a dish code.
         const bool scannerBefore = qv::db::scannerInput();
-        if (m_bSearchIsScan && !m_strSearchText.isEmpty()) qv::db::setScannerInput(true);
+        if (m_bSearchIsScan && !m_strSearchText.isEmpty())
+            qv::db::setScannerInput(true);
         bool read = db.SelectInfoFromMenuItem(m_d_MenuItem, m_strSearchText, m_strPrintClassList);
         qv::db::setScannerInput(scannerBefore);
         QV_INFO(kModule, "DishesListAddAllItem  tick1 = " << clock.elapsed());

@@ -128,7 +128,7 @@ bool board::DatabaseAvailable() { return g_databaseAvailable; }
 
 CQuorvelDlg::CQuorvelDlg(BoardEnvironment environment, QWidget* parent) : QDialog(parent), m_env(std::move(environment))
 {
-    m_baseFolder = m_env.baseFolder.isEmpty() ? QDir::currentPath() : m_env.baseFolder;
+    m_strBaseFolder = m_env.baseFolder.isEmpty() ? QDir::currentPath() : m_env.baseFolder;
     if (!m_env.processClockMs)
         m_env.processClockMs = processMilliseconds;
     m_processClockMs = [this] { return m_env.processClockMs(); };
@@ -186,7 +186,7 @@ CQuorvelDlg::~CQuorvelDlg()
 
 QString CQuorvelDlg::text(unsigned id) const { return GetText(static_cast<int>(id)); }
 
-QString CQuorvelDlg::skinFolder() const { return QDir(m_baseFolder).filePath(board::SkinFolderName(m_bSkin1920)); }
+QString CQuorvelDlg::skinFolder() const { return QDir(m_strBaseFolder).filePath(board::SkinFolderName(m_bSkin1920)); }
 
 QTimer* CQuorvelDlg::boardTimer(int id) const
 {
@@ -195,7 +195,7 @@ QTimer* CQuorvelDlg::boardTimer(int id) const
 
 CRoundButton2* CQuorvelDlg::dishButton(int slot) const
 {
-    return slot >= 0 && slot < 30 ? m_btnDish[static_cast<size_t>(slot)] : nullptr;
+    return slot >= 0 && slot < board::kDishSlots ? m_btnDish[static_cast<size_t>(slot)] : nullptr;
 }
 
 bool CQuorvelDlg::OnInitDialog()
@@ -229,7 +229,7 @@ bool CQuorvelDlg::OnInitDialog()
     QV_INFO(kModule, "OnInitDialog 2 ");
     // 3. Icon.
     QV_INFO(kModule, "OnInitDialog 3 ");
-    const QString iconPath = QDir(m_baseFolder).filePath(QStringLiteral("Icon/Quorvel.png"));
+    const QString iconPath = QDir(m_strBaseFolder).filePath(QStringLiteral("Icon/Quorvel.png"));
     setWindowIcon(QFile::exists(iconPath) ? QIcon(iconPath) : drawnIcon());
     // 4. Title.
     QV_INFO(kModule, "OnInitDialog 4 ");

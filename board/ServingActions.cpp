@@ -137,7 +137,7 @@ ServingActions::Written ServingActions::serveLine(CDBSelect& db, const OrderDeta
         QV_ERROR(kModule, "serving of line " << line.order_detail_id << " not written: the database failed");
         return Written::Failed;
     }
-    ++m_refusedServings;
+    ++m_nRefusedServings;
     noteRefusal(db, line);
     return Written::Refused;
 }
@@ -179,7 +179,7 @@ ServingActions::ServingRun ServingActions::serveSelectedLines(const std::vector<
             if (gone == GoneLine::Refused) {
                 // Served or taken away since the board read it: nothing is written, and the
                 // operator is told as for a refused write.
-                ++m_refusedServings;
+                ++m_nRefusedServings;
                 noteRefusalText(228);
             }
             run.skipped = true;
@@ -218,10 +218,10 @@ void ServingActions::finishServing(const ButtonList& viewList)
 
 void ServingActions::reportRefusedServings()
 {
-    if (m_refusedServings == 0)
+    if (m_nRefusedServings == 0)
         return;
-    QV_INFO(kModule, "servings refused, another station served first: " << m_refusedServings);
-    m_refusedServings = 0;
+    QV_INFO(kModule, "servings refused, another station served first: " << m_nRefusedServings);
+    m_nRefusedServings = 0;
     const std::vector<unsigned> texts = std::exchange(m_refusalTexts, {});
     // The board did not change its lists for the refused lines; it shows the database again.
     m_view.DishesListAddAllItem();
@@ -233,8 +233,8 @@ bool ServingActions::servingAllowedNow()
 {
     if (!m_bServedBefore || !m_state.m_processClockMs)
         return true;
-    const qint64 since = m_state.m_processClockMs() - m_lastServingEndMs;
-    if (since >= 0 && since < m_doubleTapMs) {
+    const qint64 since = m_state.m_processClockMs() - m_nLastServingEndMs;
+    if (since >= 0 && since < m_nDoubleTapMs) {
         QV_INFO(kModule, "serving command " << since << " ms after the last serving: ignored as a double tap");
         return false;
     }
@@ -245,7 +245,7 @@ void ServingActions::servingEnded()
 {
     if (!m_state.m_processClockMs)
         return;
-    m_lastServingEndMs = m_state.m_processClockMs();
+    m_nLastServingEndMs = m_state.m_processClockMs();
     m_bServedBefore = true;
 }
 
@@ -621,7 +621,7 @@ long ServingActions::OnCompleteTimeoutDish(quintptr wParam, qintptr /*lParam*/)
     });
     if (!done) {
         // What the broken-off run had refused is not told with the next action's refusals.
-        m_refusedServings = 0;
+        m_nRefusedServings = 0;
         m_refusalTexts.clear();
     }
     QV_INFO(kModule, "OnCompleteTimeoutDish end ");

@@ -41,7 +41,7 @@ public:
 
     // A serving command that comes this soon after the end of the previous serving is a
     // double tap and does nothing (milliseconds of the board's process clock).
-    void setDoubleTapMs(qint64 ms) { m_doubleTapMs = ms; }
+    void setDoubleTapMs(qint64 ms) { m_nDoubleTapMs = ms; }
 
 private:
     enum class Written { Yes, Refused, Failed };
@@ -95,9 +95,9 @@ private:
     BoardState& m_state;
     BoardView& m_view;
     const ItemNameTable* m_itemNames = nullptr;
-    int m_refusedServings = 0;  // within the running action
+    int m_nRefusedServings = 0;  // within the running action
     std::vector<unsigned> m_refusalTexts;  // within the running action, each text once
-    qint64 m_lastServingEndMs = 0;
-    qint64 m_doubleTapMs = 500;
+    qint64 m_nLastServingEndMs = 0;
+    qint64 m_nDoubleTapMs = 500;
     bool m_bServedBefore = false;
 };

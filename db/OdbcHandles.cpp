@@ -124,7 +124,7 @@ Connection::~Connection()
 
 bool Connection::open(const QString& connectionString, Diagnostic* failure)
 {
-    if (m_open)
+    if (m_bOpen)
         return true;
     if (m_dbc == SQL_NULL_HDBC) {
         if (failure)
@@ -147,21 +147,21 @@ bool Connection::open(const QString& connectionString, Diagnostic* failure)
         }
         return false;
     }
-    m_open = true;
+    m_bOpen = true;
     return true;
 }
 
 void Connection::close()
 {
-    if (!m_open)
+    if (!m_bOpen)
         return;
     SQLDisconnect(m_dbc);
-    m_open = false;
+    m_bOpen = false;
 }
 
 bool Connection::isDead() const
 {
-    if (!m_open)
+    if (!m_bOpen)
         return true;
     SQLUINTEGER dead = SQL_CD_FALSE;
     const SQLRETURN rc = SQLGetConnectAttr(m_dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
@@ -233,12 +233,12 @@ RowReader::RowReader(Statement& statement, SQLULEN rowsPerFetch) : m_stmt(statem
         SQLColAttribute(m_stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_DESC_DISPLAY_SIZE, nullptr, 0, nullptr, &display);
         c.width = boundTextWidth(type, size, octets, display);
         if (c.width == 0)
-            m_getDataMode = true;
+            m_bGetDataMode = true;
     }
     if (count == 0)
         return;
 
-    m_rowsPerFetch = m_getDataMode ? 1 : std::max<SQLULEN>(1, rowsPerFetch);
+    m_rowsPerFetch = m_bGetDataMode ? 1 : std::max<SQLULEN>(1, rowsPerFetch);
     m_rowStatus.assign(m_rowsPerFetch, SQL_ROW_SUCCESS);
     check(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0),
           SQL_HANDLE_STMT, m_stmt);
@@ -246,7 +246,7 @@ RowReader::RowReader(Statement& statement, SQLULEN rowsPerFetch) : m_stmt(statem
           SQL_HANDLE_STMT, m_stmt);
     check(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0), SQL_HANDLE_STMT, m_stmt);
     check(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_STATUS_PTR, m_rowStatus.data(), 0), SQL_HANDLE_STMT, m_stmt);
-    if (m_getDataMode)
+    if (m_bGetDataMode)
         return;
     for (size_t i = 0; i < m_columns.size(); ++i) {
         Column& c = m_columns[i];
@@ -276,20 +276,20 @@ int RowReader::column(const char* name) const
 
 bool RowReader::next()
 {
-    if (m_done || m_columns.empty())
+    if (m_bDone || m_columns.empty())
         return false;
-    if (m_started && m_current + 1 < m_fetched) {
+    if (m_bStarted && m_current + 1 < m_fetched) {
         ++m_current;
     } else {
         fetchBlock();
-        if (m_done)
+        if (m_bDone)
             return false;
     }
-    m_started = true;
+    m_bStarted = true;
     const SQLUSMALLINT status = m_rowStatus[m_current];
     if (status == SQL_ROW_ERROR)
         throw Error(ownDiagnostic("HY000", QStringLiteral("The driver could not read a row of the result")));
-    if (!m_getDataMode) {
+    if (!m_bGetDataMode) {
         for (const Column& c : m_columns) {
             const SQLLEN ind = c.indicator[m_current];
             if (ind != SQL_NULL_DATA && (ind == SQL_NO_TOTAL || ind >= c.width))
@@ -307,18 +307,18 @@ void RowReader::fetchBlock()
     std::fill(m_rowStatus.begin(), m_rowStatus.end(), SQLUSMALLINT(SQL_ROW_NOROW));
     const SQLRETURN rc = SQLFetch(m_stmt);
     if (rc == SQL_NO_DATA) {
-        m_done = true;
+        m_bDone = true;
         return;
     }
     if (!SQL_SUCCEEDED(rc)) {
-        m_done = true;
+        m_bDone = true;
         throw Error(readDiagnostic(SQL_HANDLE_STMT, m_stmt));
     }
     if (m_fetched == 0) {
-        m_done = true;
+        m_bDone = true;
         return;
     }
-    if (m_getDataMode)
+    if (m_bGetDataMode)
         readLongRow();
 }
 
@@ -353,7 +353,7 @@ void RowReader::readLongRow()
 QByteArrayView RowReader::bytes(int column) const
 {
     const Column& c = m_columns[static_cast<size_t>(column)];
-    if (m_getDataMode)
+    if (m_bGetDataMode)
         return c.longValue;
     const SQLLEN ind = c.indicator[m_current];
     if (ind == SQL_NULL_DATA || ind <= 0)
@@ -385,7 +385,7 @@ QString RowReader::text(int column) const
 bool RowReader::isNull(int column) const
 {
     const Column& c = m_columns[static_cast<size_t>(column)];
-    if (m_getDataMode)
+    if (m_bGetDataMode)
         return c.longNull;
     return c.indicator[m_current] == SQL_NULL_DATA;
 }

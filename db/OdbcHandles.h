@@ -56,7 +56,7 @@ public:
     // time-outs (db/ConnectionTimeouts.h); on failure fills *failure.
     bool open(const QString& connectionString, Diagnostic* failure);
     void close();
-    bool isOpen() const { return m_open; }
+    bool isOpen() const { return m_bOpen; }
     // True when the driver knows the link to the server is gone.
     bool isDead() const;
     SQLHDBC handle() const { return m_dbc; }
@@ -64,7 +64,7 @@ public:
 private:
     Environment m_environment;
     SQLHDBC m_dbc = SQL_NULL_HDBC;
-    bool m_open = false;
+    bool m_bOpen = false;
 };
 
 class Statement {
@@ -142,13 +142,13 @@ private:
 
     SQLHSTMT m_stmt;
     std::vector<Column> m_columns;
-    bool m_getDataMode = false;
+    bool m_bGetDataMode = false;
     SQLULEN m_rowsPerFetch = 1;
     SQLULEN m_fetched = 0;
     SQLULEN m_current = 0;
     std::vector<SQLUSMALLINT> m_rowStatus;
-    bool m_started = false;
-    bool m_done = false;
+    bool m_bStarted = false;
+    bool m_bDone = false;
 };
 
 }  // namespace qv::odbc

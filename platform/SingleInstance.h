@@ -20,12 +20,12 @@ public:
     // Takes the lock without waiting. Unavailable: the lock file could not be opened
     // (no temporary folder); the caller decides whether to run anyway.
     Result tryAcquire();
-    bool isHeld() const { return m_fd >= 0 && m_held; }
-    QString filePath() const { return m_path; }
+    bool isHeld() const { return m_nFd >= 0 && m_bHeld; }
+    QString filePath() const { return m_strPath; }
 
 private:
-    QString m_path;
-    int m_fd = -1;
-    bool m_held = false;
+    QString m_strPath;
+    int m_nFd = -1;
+    bool m_bHeld = false;
 };
 }  // namespace qv::platform

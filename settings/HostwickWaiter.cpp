@@ -10,7 +10,7 @@ void HostwickWaiter::start(Steps steps, std::function<void(bool connected)> done
     stop();
     {
         std::lock_guard lock(m_mutex);
-        m_running = true;
+        m_bRunning = true;
     }
     m_worker = std::jthread([this, steps = std::move(steps), done = std::move(done)](std::stop_token stop) {
         std::mutex sleepMutex;
@@ -26,7 +26,7 @@ void HostwickWaiter::start(Steps steps, std::function<void(bool connected)> done
         if (!stop.stop_requested() && done)
             done(connected);
         std::lock_guard lock(m_mutex);
-        m_running = false;
+        m_bRunning = false;
     });
 }
 
@@ -41,6 +41,6 @@ void HostwickWaiter::stop()
 bool HostwickWaiter::isRunning() const
 {
     std::lock_guard lock(m_mutex);
-    return m_running;
+    return m_bRunning;
 }
 }  // namespace qv::settings

@@ -32,6 +32,6 @@ public:
 private:
     std::jthread m_worker;
     mutable std::mutex m_mutex;
-    bool m_running = false;
+    bool m_bRunning = false;
 };
 }  // namespace qv::settings

@@ -87,26 +87,26 @@ bool IniSnapshot::contains(const QString& section, const QString& key) const
 
 QString IniProfile::readString(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    return IniSnapshot(m_path).readString(section, key, defaultValue);
+    return IniSnapshot(m_strPath).readString(section, key, defaultValue);
 }
 
 int IniProfile::readInt(const QString& section, const QString& key, int defaultValue) const
 {
-    return IniSnapshot(m_path).readInt(section, key, defaultValue);
+    return IniSnapshot(m_strPath).readInt(section, key, defaultValue);
 }
 
 bool IniProfile::writeString(const QString& section, const QString& key, const QString& value) const
 {
-    if (!isReadableAsFile(m_path))
+    if (!isReadableAsFile(m_strPath))
         return false;
     CSimpleIniA ini;
-    loadRaw(ini, m_path);
+    loadRaw(ini, m_strPath);
     const QByteArray s = section.toUtf8();
     const QByteArray k = key.toUtf8();
     const QByteArray v = value.toUtf8();
     if (ini.SetValue(s.constData(), k.constData(), v.constData(), nullptr, true) < 0)
         return false;
-    return ini.SaveFile(QFile::encodeName(m_path).constData(), false) >= 0;
+    return ini.SaveFile(QFile::encodeName(m_strPath).constData(), false) >= 0;
 }
 
 struct IniBatch::Impl {
@@ -114,10 +114,10 @@ struct IniBatch::Impl {
     bool failed = false;
 };
 
-IniBatch::IniBatch(QString path, Start start) : m_path(std::move(path)), d(new Impl)
+IniBatch::IniBatch(QString path, Start start) : m_strPath(std::move(path)), d(new Impl)
 {
     if (start == Start::FromFile) {
-        loadRaw(d->ini, m_path);
+        loadRaw(d->ini, m_strPath);
     } else {
         d->ini.SetUnicode(false);
         d->ini.SetMultiKey(true);
@@ -142,7 +142,7 @@ bool IniBatch::save()
     if (d->failed || d->ini.Save(text, false) < 0)
         return false;
     // Written beside and renamed over the old file, so a failed save leaves that intact.
-    QSaveFile file(m_path);
+    QSaveFile file(m_strPath);
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return false;

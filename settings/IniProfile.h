@@ -8,9 +8,9 @@
 namespace qv::settings {
 class IniProfile {
 public:
-    explicit IniProfile(QString path) : m_path(std::move(path)) {}
+    explicit IniProfile(QString path) : m_strPath(std::move(path)) {}
 
-    QString path() const { return m_path; }
+    QString path() const { return m_strPath; }
 
     // The value text, or `defaultValue` when the file, section or key is missing.
     QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
@@ -22,7 +22,7 @@ public:
     bool writeString(const QString& section, const QString& key, const QString& value) const;
 
 private:
-    QString m_path;
+    QString m_strPath;
 };
 
 // One reading of a profile file, for the readers that look up many keys of one file.
@@ -63,7 +63,7 @@ public:
 
 private:
     struct Impl;
-    QString m_path;
+    QString m_strPath;
     Impl* d;
 };
 

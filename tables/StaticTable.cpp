@@ -90,8 +90,8 @@ bool CStaticTable::Create(const QString& caption, const QRect& rect, QWidget* pa
 
 void CStaticTable::InitLayout(int width, int height, double sx, double sy, const QString& windowStart)
 {
-    m_sx = sx;
-    m_sy = sy;
+    m_fScaleX = sx;
+    m_fScaleY = sy;
     m_strWindowStart = windowStart;
     m_metrics = PickerMetrics::Scaled(width, height, sx, sy);
 }

@@ -76,8 +76,8 @@ private:
     CRoundButton2* makePictureButton(int id, const QString& picturePath, const QRect& rect);
 
     qv::tables::PickerMetrics m_metrics;
-    double m_sx = 0.0;
-    double m_sy = 0.0;
+    double m_fScaleX = 0.0;
+    double m_fScaleY = 0.0;
     int m_nCurrentFloor = 0;
     int m_nCurrentPage = 0;
     bool m_bFloorMode = true;

@@ -121,12 +121,12 @@ bool CTableDlg::OnInitDialog()
 
         const QRect client = rect();
         const QRect pickerRect(
-            QPoint(client.left() + static_cast<int>(100 * m_sx), client.top() + static_cast<int>(200 * m_sy)),
-            QPoint(client.left() + client.width() - static_cast<int>(100 * m_sx) - 1,
-                   client.top() + client.height() - static_cast<int>(100 * m_sy) - 1));
+            QPoint(client.left() + static_cast<int>(100 * m_fScaleX), client.top() + static_cast<int>(200 * m_fScaleY)),
+            QPoint(client.left() + client.width() - static_cast<int>(100 * m_fScaleX) - 1,
+                   client.top() + client.height() - static_cast<int>(100 * m_fScaleY) - 1));
         m_pStaticTable = new CStaticTable;
         m_pStaticTable->Create(GetText(146), pickerRect, this, kPickerId);
-        m_pStaticTable->InitLayout(pickerRect.width(), pickerRect.height(), m_sx, m_sy, m_strWindowStart);
+        m_pStaticTable->InitLayout(pickerRect.width(), pickerRect.height(), m_fScaleX, m_fScaleY, m_strWindowStart);
         m_pStaticTable->SelectAllTable();
         m_pStaticTable->FloorSwitch(0);
 
@@ -144,13 +144,13 @@ void CTableDlg::SetControlPos()
             setGeometry(owner->window()->frameGeometry());
         const int W = width();
         const int H = height();
-        m_sx = W / 1920.0;
-        m_sy = H / 1080.0;
-        const int bw = static_cast<int>(146 * m_sx);
-        const int bh = static_cast<int>(46 * m_sy);
-        const int y = static_cast<int>(100 * m_sy);
-        const int x0 = static_cast<int>(100 + 40 * m_sx);
-        const int lw = static_cast<int>(320 * m_sx);
+        m_fScaleX = W / 1920.0;
+        m_fScaleY = H / 1080.0;
+        const int bw = static_cast<int>(146 * m_fScaleX);
+        const int bh = static_cast<int>(46 * m_fScaleY);
+        const int y = static_cast<int>(100 * m_fScaleY);
+        const int x0 = static_cast<int>(100 + 40 * m_fScaleX);
+        const int lw = static_cast<int>(320 * m_fScaleX);
         m_btnLabel->setGeometry(x0, y, lw, bh);
         int x = x0 + lw;
         m_editSearch->setGeometry(x, y, bw, bh);
@@ -162,8 +162,8 @@ void CTableDlg::SetControlPos()
         m_btnCancel->setGeometry(x + 3 * bw + 20, y, bw, bh);
 
         m_nListWidth = (W - 100 - 100 - 4) / 2;
-        const int listTop = static_cast<int>(200 * m_sy);
-        const int listHeight = static_cast<int>(H - 200 * m_sy - 100);
+        const int listTop = static_cast<int>(200 * m_fScaleY);
+        const int listHeight = static_cast<int>(H - 200 * m_fScaleY - 100);
         m_listServed->setGeometry(100, listTop, m_nListWidth, listHeight);
         m_listUnserved->setGeometry(100 + m_nListWidth + 4, listTop, m_nListWidth, listHeight);
     });
@@ -204,7 +204,7 @@ void CTableDlg::BeautifyButton()
             d.button->SetImages(d.normal, d.pressed, false);
             d.button->SetTextColors(kWhite, kWhite);
             // At most the design size; smaller only as far as the caption needs to fit.
-            d.button->SetButtonFont(fittedFont(std::min(static_cast<int>(40 * m_sx), d.button->height()), d.caption,
+            d.button->SetButtonFont(fittedFont(std::min(static_cast<int>(40 * m_fScaleX), d.button->height()), d.caption,
                                                d.button->width() - 8));
             d.button->setText(d.caption);
             d.button->SetStale();
@@ -223,8 +223,8 @@ void CTableDlg::InitialList()
     QV_GUARD_VOID("CTableDlg::InitialList", [&] {
         for (CListCtrlCl* list : {m_listServed, m_listUnserved}) {
             list->DeleteAllRowsAndColumns();
-            list->InitListLook(static_cast<int>(46 * m_sx));
-            list->SetFontHeight(fittedFont(static_cast<int>(36 * m_sx + 0.5)).pixelSize());
+            list->InitListLook(static_cast<int>(46 * m_fScaleX));
+            list->SetFontHeight(fittedFont(static_cast<int>(36 * m_fScaleX + 0.5)).pixelSize());
             list->SetFontWidth(0);
             list->hide();
         }
@@ -247,7 +247,7 @@ void CTableDlg::ServingListInsertColumn()
             list->InsertColumn(2, GetText(served ? 149 : 152), w);
             list->InsertColumn(3, GetText(150), w);
             list->InsertColumn(4, GetText(151), description);
-            list->header()->SetFontHeight(fittedFont(static_cast<int>(36 * m_sx)).pixelSize());
+            list->header()->SetFontHeight(fittedFont(static_cast<int>(36 * m_fScaleX)).pixelSize());
             list->header()->SetFontWidth(0);
         }
     });

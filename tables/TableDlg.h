@@ -77,8 +77,8 @@ public:
     CListCtrlCl* unservedList() const { return m_listUnserved; }
     QLineEdit* searchEdit() const { return m_editSearch; }
     CRoundButton2* button(int id) const;
-    double sx() const { return m_sx; }
-    double sy() const { return m_sy; }
+    double sx() const { return m_fScaleX; }
+    double sy() const { return m_fScaleY; }
     int listWidth() const { return m_nListWidth; }
 
 protected:
@@ -108,8 +108,8 @@ private:
     QString m_strSearch;
     qv::tables::OrderHeadTexts m_head;
     OrderDetailList m_d_TableOrderDetail;
-    double m_sx = 0.0;
-    double m_sy = 0.0;
+    double m_fScaleX = 0.0;
+    double m_fScaleY = 0.0;
     int m_nListWidth = 150;
 
     // Pictures shared by the buttons (own = false); they outlive the buttons.

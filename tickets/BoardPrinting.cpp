@@ -13,7 +13,7 @@ void BoardPrinting::start(const SetingIniInfo& settings, PrintQueue& queue, cons
     std::lock_guard lock(m_mutex);
     if (!settings.ServingPrint || m_worker)
         return;
-    queue.open(m_queueFolder.isEmpty() ? DefaultQueueFolder() : m_queueFolder);
+    queue.open(m_strQueueFolder.isEmpty() ? DefaultQueueFolder() : m_strQueueFolder);
     PrintInit(settings.PrinterListChecked);
     m_worker = std::make_unique<PrintWorker>(queue, running, PrinterList(), m_options);
 }

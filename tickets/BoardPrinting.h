@@ -16,7 +16,7 @@ class BoardPrinting {
 public:
     // queueFolder: where the tickets wait; "print_queue" of the station's data folder when empty.
     explicit BoardPrinting(PrintWorkerOptions options = {}, QString queueFolder = {})
-        : m_options(std::move(options)), m_queueFolder(std::move(queueFolder))
+        : m_options(std::move(options)), m_strQueueFolder(std::move(queueFolder))
     {}
     ~BoardPrinting() { stop(); }
 
@@ -30,7 +30,7 @@ public:
 
 private:
     PrintWorkerOptions m_options;
-    QString m_queueFolder;
+    QString m_strQueueFolder;
     mutable std::mutex m_mutex;  // the worker pointer: the notice reads it on the window thread
     std::unique_ptr<PrintWorker> m_worker;
 };

@@ -16,7 +16,7 @@ QString PrintfFixed(double x, int precision)
 JsonValue::JsonValue(const JsonValue& other) { copyFrom(other); }
 
 JsonValue::JsonValue(JsonValue&& other) noexcept
-    : m_type(other.m_type), m_kind(other.m_kind), m_int(other.m_int), m_double(other.m_double), m_bool(other.m_bool),
+    : m_type(other.m_type), m_kind(other.m_kind), m_nInt(other.m_nInt), m_fDouble(other.m_fDouble), m_bBool(other.m_bBool),
       m_string(std::move(other.m_string)), m_object(std::move(other.m_object)), m_array(std::move(other.m_array))
 {
     other.Reset();
@@ -35,9 +35,9 @@ JsonValue& JsonValue::operator=(JsonValue&& other) noexcept
         return *this;
     m_type = other.m_type;
     m_kind = other.m_kind;
-    m_int = other.m_int;
-    m_double = other.m_double;
-    m_bool = other.m_bool;
+    m_nInt = other.m_nInt;
+    m_fDouble = other.m_fDouble;
+    m_bBool = other.m_bBool;
     m_string = std::move(other.m_string);
     m_object = std::move(other.m_object);
     m_array = std::move(other.m_array);
@@ -52,9 +52,9 @@ void JsonValue::Reset()
     m_string.reset();
     m_object.reset();
     m_array.reset();
-    m_int = 0;
-    m_double = 0.0;
-    m_bool = false;
+    m_nInt = 0;
+    m_fDouble = 0.0;
+    m_bBool = false;
     m_type = kTypeNull;
     m_kind = kJsonNull;
 }
@@ -67,17 +67,17 @@ void JsonValue::copyFrom(const JsonValue& other)
     std::unique_ptr<Array> array = other.m_array ? std::make_unique<Array>(*other.m_array) : nullptr;
     const std::uint16_t type = other.m_type;
     const JsonKind kind = other.m_kind;
-    const std::int64_t i = other.m_int;
-    const double d = other.m_double;
-    const bool b = other.m_bool;
+    const std::int64_t i = other.m_nInt;
+    const double d = other.m_fDouble;
+    const bool b = other.m_bBool;
     m_string = std::move(string);
     m_object = std::move(object);
     m_array = std::move(array);
     m_type = type;
     m_kind = kind;
-    m_int = i;
-    m_double = d;
-    m_bool = b;
+    m_nInt = i;
+    m_fDouble = d;
+    m_bBool = b;
 }
 
 void JsonValue::Assign(const JsonValue& value) { copyFrom(value); }
@@ -119,7 +119,7 @@ void JsonValue::SetInt(std::int32_t n)
     Reset();
     m_type = kTypeInt32;
     m_kind = kJsonNumber;
-    m_int = n;
+    m_nInt = n;
 }
 
 void JsonValue::SetDouble(double x)
@@ -127,7 +127,7 @@ void JsonValue::SetDouble(double x)
     Reset();
     m_type = kTypeDouble;
     m_kind = kJsonNumber;
-    m_double = x;
+    m_fDouble = x;
 }
 
 void JsonValue::SetBool(bool b)
@@ -135,7 +135,7 @@ void JsonValue::SetBool(bool b)
     Reset();
     m_type = 11;  // VT_BOOL
     m_kind = kJsonBoolean;
-    m_bool = b;
+    m_bBool = b;
 }
 
 void JsonValue::SetNumber(std::uint16_t typeCode, std::int64_t bits, double x)
@@ -143,8 +143,8 @@ void JsonValue::SetNumber(std::uint16_t typeCode, std::int64_t bits, double x)
     Reset();
     m_type = typeCode;
     m_kind = kJsonNumber;
-    m_int = bits;
-    m_double = x;
+    m_nInt = bits;
+    m_fDouble = x;
 }
 
 void JsonValue::MakeArray()
@@ -251,25 +251,25 @@ void JsonValue::ToText(QString& out) const
         case 3:
         case 16:
         case 20:
-            out += QString::number(static_cast<qlonglong>(m_int));
+            out += QString::number(static_cast<qlonglong>(m_nInt));
             break;
         case 17:
         case 18:
         case 19:
         case 21:
-            out += QString::number(static_cast<qulonglong>(static_cast<std::uint64_t>(m_int)));
+            out += QString::number(static_cast<qulonglong>(static_cast<std::uint64_t>(m_nInt)));
             break;
         case 4:
         case 5:
         case 14:
-            out += PrintfFixed(m_double, 2);  // "%.*f" with precision 2
+            out += PrintfFixed(m_fDouble, 2);  // "%.*f" with precision 2
             break;
         default:
             break;  // an unknown number code writes nothing
         }
         break;
     case kJsonBoolean:
-        out += m_bool ? QLatin1String("true") : QLatin1String("false");
+        out += m_bBool ? QLatin1String("true") : QLatin1String("false");
         break;
     case kJsonObject: {
         out += QLatin1Char('{');

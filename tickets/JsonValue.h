@@ -67,9 +67,9 @@ public:
     void SetUndefined();
 
     // Readers for the channel (serial) and tests.
-    std::int64_t intValue() const { return m_int; }
-    double doubleValue() const { return m_double; }
-    bool boolValue() const { return m_bool; }
+    std::int64_t intValue() const { return m_nInt; }
+    double doubleValue() const { return m_fDouble; }
+    bool boolValue() const { return m_bBool; }
     bool isIntegerType() const;
     bool isFloatingType() const;
     QString stringValue() const { return m_string ? *m_string : QString(); }
@@ -92,9 +92,9 @@ private:
 
     std::uint16_t m_type = kTypeNull;
     JsonKind m_kind = kJsonNull;
-    std::int64_t m_int = 0;
-    double m_double = 0.0;
-    bool m_bool = false;
+    std::int64_t m_nInt = 0;
+    double m_fDouble = 0.0;
+    bool m_bBool = false;
     std::unique_ptr<QString> m_string;
     std::unique_ptr<Object> m_object;
     std::unique_ptr<Array> m_array;

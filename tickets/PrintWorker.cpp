@@ -177,9 +177,9 @@ PrintWorker::~PrintWorker() { stop(); }
 
 void PrintWorker::stop()
 {
-    if (m_stopped)
+    if (m_bStopped)
         return;
-    m_stopped = true;
+    m_bStopped = true;
     Shared& s = *m_shared;
     {
         std::lock_guard lock(s.mutex);
@@ -208,7 +208,7 @@ void PrintWorker::stop()
 int PrintWorker::ticketsSent() const { return m_shared->sent; }
 int PrintWorker::ticketsLeft() const { return m_shared->left; }
 int PrintWorker::failedDeliveries() const { return m_shared->failures; }
-bool PrintWorker::abandoned() const { return m_stopped && !finished(); }
+bool PrintWorker::abandoned() const { return m_bStopped && !finished(); }
 
 bool PrintWorker::finished() const
 {

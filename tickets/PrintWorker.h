@@ -32,7 +32,7 @@ struct PrintWorkerOptions {
     std::chrono::milliseconds retryPause{250};
     std::chrono::milliseconds retryPauseMax{8000};
     // Delivers one ticket to one printer, true when the document was stored;
-    // SendServingTicket with the board's labels when unset. An exception means the ticket
+    // SendServingTicket (labels: LabelsOf) when unset. An exception means the ticket
     // can never be delivered: it is set aside and the queue goes on.
     std::function<bool(const PrinterInfo&, const ServingTicket&, bool last)> send;
 };
@@ -69,7 +69,7 @@ public:
 private:
     std::shared_ptr<Shared> m_shared;
     std::thread m_thread;
-    bool m_stopped = false;
+    bool m_bStopped = false;
 };
 
 // True when a print worker (or the print service's status thread) of this process could not

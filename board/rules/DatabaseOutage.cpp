@@ -26,21 +26,21 @@ bool DatabaseOutage::allowErrorBox()
 {
     if (!isDown())
         return true;
-    if (m_actionDepth > 0 && !m_shownInAction) {
-        m_shownInAction = true;
+    if (m_nActionDepth > 0 && !m_bShownInAction) {
+        m_bShownInAction = true;
         return true;
     }
     return false;
 }
 
-DatabaseOutage::ActionScope::ActionScope(DatabaseOutage& outage) : m_outage(outage), m_outer(outage.m_actionDepth == 0)
+DatabaseOutage::ActionScope::ActionScope(DatabaseOutage& outage) : m_outage(outage), m_bOuter(outage.m_nActionDepth == 0)
 {
-    ++m_outage.m_actionDepth;
-    if (m_outer)
-        m_outage.m_shownInAction = false;
+    ++m_outage.m_nActionDepth;
+    if (m_bOuter)
+        m_outage.m_bShownInAction = false;
 }
 
 DatabaseOutage::ActionScope::~ActionScope()
 {
-    --m_outage.m_actionDepth;
+    --m_outage.m_nActionDepth;
 }

@@ -28,11 +28,11 @@ public:
 
     private:
         DatabaseOutage& m_outage;
-        bool m_outer;
+        bool m_bOuter;
     };
 
 private:
     QDateTime m_since;
-    int m_actionDepth = 0;
-    bool m_shownInAction = false;
+    int m_nActionDepth = 0;
+    bool m_bShownInAction = false;
 };

@@ -16,5 +16,5 @@ public:
 
 private:
     std::optional<qint64> m_offset;  // process clock minus window-system stamp, smallest seen
-    qint64 m_waitEnd = -1;
+    qint64 m_nWaitEnd = -1;
 };

@@ -80,7 +80,7 @@ bool isScanfBlank(char16_t c)
 // after the first mismatch stay 0, which never makes a valid date.
 class OrderTimeScanner {
 public:
-    explicit OrderTimeScanner(const QString& text) : m_text(text) {}
+    explicit OrderTimeScanner(const QString& text) : m_strText(text) {}
 
     void scan(short* fields)
     {
@@ -90,12 +90,12 @@ public:
             if (!number(kWidths[f], fields[f]))
                 return;
             if (kAfter[f] == u' ') {
-                while (m_pos < m_text.size() && isScanfBlank(m_text[m_pos].unicode()))
-                    ++m_pos;
+                while (m_nPos < m_strText.size() && isScanfBlank(m_strText[m_nPos].unicode()))
+                    ++m_nPos;
             } else if (kAfter[f] != 0) {
-                if (m_pos >= m_text.size() || m_text[m_pos].unicode() != kAfter[f])
+                if (m_nPos >= m_strText.size() || m_strText[m_nPos].unicode() != kAfter[f])
                     return;
-                ++m_pos;
+                ++m_nPos;
             }
         }
     }
@@ -103,19 +103,19 @@ public:
 private:
     bool number(int width, short& out)
     {
-        const qsizetype n = m_text.size();
-        while (m_pos < n && isScanfBlank(m_text[m_pos].unicode()))
-            ++m_pos;
-        qsizetype end = std::min(n, m_pos + width);
+        const qsizetype n = m_strText.size();
+        while (m_nPos < n && isScanfBlank(m_strText[m_nPos].unicode()))
+            ++m_nPos;
+        qsizetype end = std::min(n, m_nPos + width);
         bool negative = false;
-        if (m_pos < end && (m_text[m_pos] == u'+' || m_text[m_pos] == u'-')) {
-            negative = m_text[m_pos] == u'-';
-            ++m_pos;
+        if (m_nPos < end && (m_strText[m_nPos] == u'+' || m_strText[m_nPos] == u'-')) {
+            negative = m_strText[m_nPos] == u'-';
+            ++m_nPos;
         }
         int value = 0;
         bool any = false;
-        for (; m_pos < end && m_text[m_pos] >= u'0' && m_text[m_pos] <= u'9'; ++m_pos) {
-            value = value * 10 + (m_text[m_pos].unicode() - u'0');
+        for (; m_nPos < end && m_strText[m_nPos] >= u'0' && m_strText[m_nPos] <= u'9'; ++m_nPos) {
+            value = value * 10 + (m_strText[m_nPos].unicode() - u'0');
             any = true;
         }
         if (!any)
@@ -124,8 +124,8 @@ private:
         return true;
     }
 
-    const QString& m_text;
-    qsizetype m_pos = 0;
+    const QString& m_strText;
+    qsizetype m_nPos = 0;
 };
 
 // Milliseconds of a wall-clock date and time on one continuous count (no time zone).
