@@ -1,6 +1,8 @@
 #pragma once
 // Control ids of the serving board. Each widget carries its id as objectName ("1060"), so
 // tests and tools find every control by its id.
+#include "board/rules/DishViews.h"
+
 #include <QString>
 
 namespace board::ids {
@@ -10,6 +12,14 @@ inline constexpr int kViewAll = 1030;
 inline constexpr int kViewTimeout = 1041;
 inline constexpr int kViewAddDish = 1042;
 inline constexpr int kViewTakeout = 1044;
+
+// Each view's button and the text of its caption, by the board's view.
+struct ViewButton {
+    int id;
+    unsigned captionText;
+};
+inline constexpr ViewButton kViewButtons[board::kViewCount] = {
+    {kViewAll, 220}, {kViewTimeout, 137}, {kViewAddDish, 138}, {kViewTakeout, 140}};
 
 // Fixed action buttons.
 inline constexpr int kRefresh = 1063;

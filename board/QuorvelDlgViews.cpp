@@ -76,9 +76,8 @@ int countSelected(const ButtonList& list)
 
 void CQuorvelDlg::updateViewButtons()
 {
-    const int viewIds[kViewCount] = {ids::kViewAll, ids::kViewTimeout, ids::kViewAddDish, ids::kViewTakeout};
     for (int v = 0; v < kViewCount; ++v) {
-        auto* button = findChild<CRoundButton2*>(ids::name(viewIds[v]));
+        auto* button = findChild<CRoundButton2*>(ids::name(ids::kViewButtons[v].id));
         button->SetPressed(v == m_nShowType);
         button->update();
     }

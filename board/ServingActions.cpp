@@ -4,6 +4,7 @@
 #include "app/LanguageTable.h"
 #include "app/Log.h"
 #include "app/TextNumbers.h"
+#include "board/ControlIds.h"
 #include "board/rules/BoardLists.h"
 #include "board/rules/DishViews.h"
 #include "board/rules/Numbers.h"
@@ -24,13 +25,6 @@ constexpr const char* kModule = "QuorvelDlg";
 
 // A serving of s units completes a line with u unserved when they agree this closely.
 constexpr float kCompleteTolerance = 0.000001f;
-
-// View buttons and the texts of their captions.
-struct ViewButton {
-    int id;
-    unsigned textId;
-};
-constexpr ViewButton kViewButtons[board::kViewCount] = {{1030, 220}, {1041, 137}, {1042, 138}, {1044, 140}};
 
 // The ids of the list's selected records, in the list's order.
 std::vector<int> selectedIds(const ButtonList& list)
@@ -276,7 +270,7 @@ void ServingActions::updateViewCaptions()
     const ButtonList* lists[board::kViewCount] = {&m_state.m_d_DishButton, &m_state.m_d_TimeOutButton,
                                                   &m_state.m_d_AddDishButton, &m_state.m_d_TakeOutButton};
     for (int v = 0; v < board::kViewCount; ++v)
-        m_view.UpdataElementNum(*lists[v], kViewButtons[v].id, kViewButtons[v].textId);
+        m_view.UpdataElementNum(*lists[v], board::ids::kViewButtons[v].id, board::ids::kViewButtons[v].captionText);
 }
 
 void ServingActions::OnBnClickedButtonComplete()

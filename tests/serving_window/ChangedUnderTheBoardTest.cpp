@@ -251,7 +251,6 @@ TEST_F(ChangedUnderTheBoard, TheTableDishColumnFollowsTheDatabase)
 // ---------------------------------------------------------------------------------------
 // In the line views Enter serves the line highlighted in the strip, the one Complete serves.
 
-enum class LineView { Timeout, AddDish, Takeout };
 struct ViewCase {
     const char* name;
     LineView view;
@@ -264,28 +263,7 @@ class LineViewServing : public ChangedUnderTheBoard, public ::testing::WithParam
 TEST_P(LineViewServing, ServesTheHighlightedLine)
 {
     const ViewCase& c = GetParam();
-    posdata::dish(7, QStringLiteral("宫保鸡丁"), QString());
-    posdata::order(101, QStringLiteral("A1"));
-    posdata::order(102, QStringLiteral("A2"));
-    int viewButton = ids::kViewTimeout;
-    switch (c.view) {
-    case LineView::Timeout:
-        posdata::line(1001, 101, 7, 1, 0, 45);
-        posdata::line(1003, 102, 7, 2, 0, 45);
-        break;
-    case LineView::AddDish:
-        viewButton = ids::kViewAddDish;
-        posdata::line(1000, 101, -3, 0);
-        posdata::line(1001, 101, 7, 1);
-        posdata::line(1002, 102, -3, 0);
-        posdata::line(1003, 102, 7, 2);
-        break;
-    case LineView::Takeout:
-        viewButton = ids::kViewTakeout;
-        posdata::line(1001, 101, 7, 1, 0, 5, 1);
-        posdata::line(1003, 102, 7, 2, 0, 5, 1);
-        break;
-    }
+    const int viewButton = seedTwoLinesOfDishSeven(c.view);
     CQuorvelDlg& dlg = openAndRefresh();
     clickId(viewButton);
     clickDish(0);       // the button of line 1001

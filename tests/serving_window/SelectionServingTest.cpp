@@ -281,7 +281,6 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------------------
 // Complete in the line views reduces the button of the line it served.
 
-enum class LineView { Timeout, AddDish, Takeout };
 struct LineViewCase {
     const char* name;
     LineView view;
@@ -293,28 +292,7 @@ class LineViewComplete : public SelectionServing, public ::testing::WithParamInt
 TEST_P(LineViewComplete, TheServedLinesButtonGoes)
 {
     // Dish 7 has two lines of the view: 1001 (first in the strip) and 1003.
-    posdata::dish(7, QStringLiteral("宫保鸡丁"), QString());
-    posdata::order(101, QStringLiteral("A1"));
-    posdata::order(102, QStringLiteral("A2"));
-    int viewButton = ids::kViewTimeout;
-    switch (GetParam().view) {
-    case LineView::Timeout:
-        posdata::line(1001, 101, 7, 1, 0, 45);
-        posdata::line(1003, 102, 7, 2, 0, 45);
-        break;
-    case LineView::AddDish:
-        viewButton = ids::kViewAddDish;
-        posdata::line(1000, 101, -3, 0);
-        posdata::line(1001, 101, 7, 1);
-        posdata::line(1002, 102, -3, 0);
-        posdata::line(1003, 102, 7, 2);
-        break;
-    case LineView::Takeout:
-        viewButton = ids::kViewTakeout;
-        posdata::line(1001, 101, 7, 1, 0, 5, 1);
-        posdata::line(1003, 102, 7, 2, 0, 5, 1);
-        break;
-    }
+    const int viewButton = seedTwoLinesOfDishSeven(GetParam().view);
     CQuorvelDlg& dlg = openAndRefresh();
     clickId(viewButton);
     const ButtonList& list = dlg.currentViewList();

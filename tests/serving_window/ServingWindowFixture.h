@@ -258,3 +258,32 @@ protected:
 };
 
 using TicketLines = std::vector<std::vector<std::pair<QString, QString>>>;
+
+// The three views of one button per order line.
+enum class LineView { Timeout, AddDish, Takeout };
+
+// Dish 7 with two lines of `view`: 1001 at order 101 (A1) and 1003 at order 102 (A2), the
+// second with two units. Returns the id of the view's button.
+inline int seedTwoLinesOfDishSeven(LineView view)
+{
+    posdata::dish(7, QStringLiteral("宫保鸡丁"), QString());
+    posdata::order(101, QStringLiteral("A1"));
+    posdata::order(102, QStringLiteral("A2"));
+    switch (view) {
+    case LineView::Timeout:
+        posdata::line(1001, 101, 7, 1, 0, 45);
+        posdata::line(1003, 102, 7, 2, 0, 45);
+        return board::ids::kViewTimeout;
+    case LineView::AddDish:
+        posdata::line(1000, 101, -3, 0);
+        posdata::line(1001, 101, 7, 1);
+        posdata::line(1002, 102, -3, 0);
+        posdata::line(1003, 102, 7, 2);
+        return board::ids::kViewAddDish;
+    case LineView::Takeout:
+        posdata::line(1001, 101, 7, 1, 0, 5, 1);
+        posdata::line(1003, 102, 7, 2, 0, 5, 1);
+        return board::ids::kViewTakeout;
+    }
+    return board::ids::kViewAll;
+}

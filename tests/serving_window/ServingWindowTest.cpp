@@ -107,8 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // In the Timeout, Add dish and Takeout views each button stands for one line: Enter and
 // the batch serve the line of the selected button.
-enum class LineView { Timeout, AddDish, Takeout };
-
 struct LineViewCase {
     const char* name;
     LineView view;
