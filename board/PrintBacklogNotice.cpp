@@ -14,10 +14,9 @@ PrintBacklogNotice::PrintBacklogNotice(QWidget* board, Source source, int interv
     setStyleSheet(QStringLiteral("QLabel { background: #8A4B00; color: white; font-weight: bold;"
                                  " border: 2px solid white; border-radius: 6px; padding: 0 8px; }"));
     hide();
-    m_timer = new QTimer(this);
-    m_timer->setInterval(intervalMs);
-    connect(m_timer, &QTimer::timeout, this, &PrintBacklogNotice::refresh);
-    m_timer->start();
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &PrintBacklogNotice::refresh);
+    timer->start(intervalMs);
 }
 
 QString PrintBacklogNotice::NoticeText(const PrintBacklog& backlog)

@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <functional>
 
-class QTimer;
-
 class PrintBacklogNotice : public QLabel {
 public:
     using Source = std::function<PrintBacklog()>;
@@ -24,5 +22,4 @@ public:
 private:
     void place();
     Source m_source;
-    QTimer* m_timer = nullptr;
 };

@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace qv::tickets {
 namespace {

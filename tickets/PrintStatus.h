@@ -5,10 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 namespace qv::tickets {
@@ -25,11 +23,11 @@ constexpr int kStatusReplyMax = 1024;
 // not be reached); every failure is logged. Each step is bounded by timeoutMs.
 QString RunStatusExchange(const QString& host, quint16 port, int timeoutMs);
 
-// The status thread and its task signal: a counting semaphore with initial count 0 and
-// maximum 1 (a release at the maximum does nothing).
 // True when a status thread was left to finish an exchange alone at its stop.
 bool StatusThreadLeft();
 
+// The status thread and its task signal: a counting semaphore with initial count 0 and
+// maximum 1 (a release at the maximum does nothing).
 class PrintStatusThread {
 public:
     using MessageSink = std::function<void(const QString&)>;

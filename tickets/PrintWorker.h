@@ -32,7 +32,7 @@ struct PrintWorkerOptions {
     std::chrono::milliseconds retryPause{250};
     std::chrono::milliseconds retryPauseMax{8000};
     // Delivers one ticket to one printer, true when the document was stored;
-    // SendServingTicket (labels: LabelsOf) when unset. An exception means the ticket
+    // DeliverServingTicket (labels: LabelsOf) when unset. An exception means the ticket
     // can never be delivered: it is set aside and the queue goes on.
     std::function<bool(const PrinterInfo&, const ServingTicket&, bool last)> send;
 };

@@ -104,7 +104,7 @@ bool SendServingTicket(const PrinterInfo& printer, const std::deque<TicketItem>&
 
 bool SendServingTicket(const PrinterInfo& printer, const ServingTicket& ticket, bool last)
 {
-    return WritePrintTask(qv::tickets::BuildServingDocument(printer, ticket, QDateTime::currentDateTime()), last);
+    return DeliverServingTicket(printer, ticket, last) == PrintTaskResult::Stored;
 }
 
 int qv::tickets::DocumentItemCount(const JsonValue& document)

@@ -50,15 +50,7 @@ TEST(PrintQueueCrash, KilledWithAFullQueueEveryTicketIsDeliveredAtTheNextStart)
     ASSERT_GT(QDir(queueFolder).entryList({QStringLiteral("*.ticket")}).size(), 0);
 
     // The next start over the same folders.
-    PrintChannelOptions o;
-    o.serverAddress = QStringLiteral("127.0.0.1");
-    o.printFolder = printFolder;
-    o.localPrint = 1;
-    SetPrintChannelOptions(o);
-    PrintInit({});
-    PrinterInfo printer;
-    printer.connectionType = 2;
-    printer.name = QStringLiteral("PASS-80");
+    const PrinterInfo printer = useFileChannel(printFolder);
     PrintQueue queue;
     ASSERT_TRUE(queue.open(queueFolder));
     std::atomic<bool> running{true};

@@ -5,6 +5,8 @@
 #include "tickets/PrintChannel.h"
 #include "tickets/PrintWorker.h"
 
+#include "TicketsTestSupport.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -15,15 +17,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc != 4)
         return 2;
-    PrintChannelOptions o;
-    o.serverAddress = QStringLiteral("127.0.0.1");
-    o.printFolder = QString::fromLocal8Bit(argv[2]);
-    o.localPrint = 1;
-    SetPrintChannelOptions(o);
-    PrintInit({});
-    PrinterInfo printer;
-    printer.connectionType = 2;
-    printer.name = QStringLiteral("PASS-80");
+    const PrinterInfo printer = useFileChannel(QString::fromLocal8Bit(argv[2]));
     PrintQueue queue;
     if (!queue.open(QString::fromLocal8Bit(argv[1])))
         return 3;

@@ -1,6 +1,8 @@
 #pragma once
-// What the ticket tests share: readable QString values in failures, and the UTF-16LE text of
-// the print service's files and replies.
+// What the ticket tests share: readable QString values in failures, the UTF-16LE text of
+// the print service's files and replies, and a channel that writes files.
+#include "tickets/PrintChannel.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -35,4 +37,20 @@ inline QString readPf(const QString& path)
     if (!b.startsWith("\xFF\xFE"))
         return QStringLiteral("<no byte-order mark>");
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(b.constData() + 2), (b.size() - 2) / 2);
+}
+
+// The channel in file mode (this computer is the server) writing into printFolder; returns
+// the one printer the crash test's station prints on.
+inline PrinterInfo useFileChannel(const QString& printFolder)
+{
+    PrintChannelOptions o;
+    o.serverAddress = QStringLiteral("127.0.0.1");
+    o.printFolder = printFolder;
+    o.localPrint = 1;
+    SetPrintChannelOptions(o);
+    PrintInit({});
+    PrinterInfo printer;
+    printer.connectionType = 2;
+    printer.name = QStringLiteral("PASS-80");
+    return printer;
 }
