@@ -1,5 +1,6 @@
 #include "report/ReportReader.h"
 
+#include "db/ConnectionTimeouts.h"
 #include "db/OdbcHandles.h"
 #include "report/ReportStatements.h"
 #include "report/ServiceDay.h"
@@ -114,13 +115,8 @@ void readNames(qv::odbc::Connection& connection, ReportRows& out)
 
 QString boundedConnectionString(const ReportRequest& request)
 {
-    QString text = request.connectionString;
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char(';')))
-        text += QLatin1Char(';');
-    const int read = std::max(1, request.readTimeoutSeconds);
-    return text + QStringLiteral("CONN_TIMEOUT=%1;READ_TIMEOUT=%2;WRITE_TIMEOUT=%2;")
-                      .arg(std::max(1, request.loginTimeoutSeconds))
-                      .arg(read);
+    return qv::db::withTimeouts(request.connectionString,
+                                {request.loginTimeoutSeconds, request.readTimeoutSeconds, request.readTimeoutSeconds});
 }
 
 ReadResult readReportRows(const ReportRequest& request)
