@@ -30,8 +30,9 @@ double toReal(QByteArrayView bytes)
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // Binds the day's window and the classes once per table of the union.
-void bindWindow(qv::odbc::Statement& st, const ReportRequest& request, const QDateTime& from, const QDateTime& to)
+void bindWindow(qv::odbc::Statement& st, const ReportRequest& request)
 {
+    const QDateTime from = serviceDayStart(request.day), to = serviceDayEnd(request.day);
     SQLUSMALLINT n = 1;
     for (int table = 0; table < 2; ++table) {
         st.bindText(n++, from.toString(kTimeFormat));
@@ -50,7 +51,7 @@ int classCount(const ReportRequest& request)
 void readServed(qv::odbc::Connection& connection, const ReportRequest& request, std::vector<ServedLine>& out)
 {
     qv::odbc::Statement st(connection);
-    bindWindow(st, request, serviceDayStart(request.day), serviceDayEnd(request.day));
+    bindWindow(st, request);
     st.execute(sql::servedLines(classCount(request)));
     RowReader rows(st);
     const int id = rows.column("order_detail_id"), end = rows.column("end_time"), wait = rows.column("wait_s"),
@@ -74,7 +75,7 @@ void readServed(qv::odbc::Connection& connection, const ReportRequest& request, 
 void readOpen(qv::odbc::Connection& connection, const ReportRequest& request, std::vector<OpenLine>& out)
 {
     qv::odbc::Statement st(connection);
-    bindWindow(st, request, serviceDayStart(request.day), serviceDayEnd(request.day));
+    bindWindow(st, request);
     st.execute(sql::openLines(classCount(request)));
     RowReader rows(st);
     const int id = rows.column("order_detail_id"), ordered = rows.column("order_time"),
