@@ -1,6 +1,7 @@
 #include "report/dialog/ReportDlg.h"
 
 #include "app/LanguageTable.h"
+#include "controls/ControlFonts.h"
 #include "report/ReportExport.h"
 #include "report/ReportTexts.h"
 #include "report/ServiceDay.h"
@@ -25,13 +26,6 @@
 namespace qv::report {
 
 namespace {
-const QStringList& fontFamilies()
-{
-    static const QStringList families = {QStringLiteral("Microsoft YaHei"), QStringLiteral("微软雅黑"),
-                                         QStringLiteral("Noto Sans CJK SC")};
-    return families;
-}
-
 QTableWidget* makeTable(QWidget* parent, const QList<int>& headerIds)
 {
     auto* table = new QTableWidget(parent);
@@ -191,7 +185,7 @@ void CReportDlg::fitToSize(const QSize& size)
     // Text sizes as the board's: about 20 px at 1080 lines, never below 13.
     const int body = std::max(13, size.height() * 18 / 1080);
     QFont font;
-    font.setFamilies(fontFamilies());
+    font.setFamilies(controls::YaHeiFamilies());
     font.setPixelSize(body);
     setFont(font);
     QFont bold = font;
