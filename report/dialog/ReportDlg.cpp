@@ -291,10 +291,7 @@ void CReportDlg::fillTables()
                {o.dish, o.table, formatOrdered(o.ordered, r.day), formatWait(static_cast<double>(o.waitingSeconds)),
                 formatPortions(o.unserved)});
     }
-    if (m_report)
-        m_chart->showReport(*m_report);
-    else
-        m_chart->showReport(empty);
+    m_chart->showReport(r);
 }
 
 bool CReportDlg::exportTo(const QString& path)
