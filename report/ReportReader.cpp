@@ -5,6 +5,7 @@
 #include "report/ReportStatements.h"
 #include "report/ServiceDay.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -113,6 +114,19 @@ void readNames(qv::odbc::Connection& connection, ReportRows& out)
         out.stations[static_cast<int>(toInteger(rows.bytes(id)))] = rows.text(name);
 }
 }  // namespace
+
+bool servesEveryClass(const std::vector<int>& stationClasses)
+{
+    return std::find(stationClasses.begin(), stationClasses.end(), 0) != stationClasses.end();
+}
+
+void chooseStations(ReportRequest& request, const std::vector<int>& stationClasses, bool allStations)
+{
+    request.allStations = allStations || servesEveryClass(stationClasses);
+    request.printClasses.clear();
+    if (!request.allStations)
+        request.printClasses = stationClasses;
+}
 
 QString boundedConnectionString(const ReportRequest& request)
 {

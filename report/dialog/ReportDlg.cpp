@@ -162,7 +162,7 @@ CReportDlg::CReportDlg(ReportDlgEnvironment environment, QWidget* parent)
     main->addLayout(grid, 1);
 
     // A station that serves every print class has nothing narrower to show.
-    if (std::find(m_env.stationClasses.begin(), m_env.stationClasses.end(), 0) != m_env.stationClasses.end()) {
+    if (servesEveryClass(m_env.stationClasses)) {
         m_stationChoice->setCurrentIndex(1);
         m_stationChoice->setEnabled(false);
     }
@@ -218,11 +218,7 @@ ReportRequest CReportDlg::currentRequest() const
     request.day = m_dayEdit->date();
     request.now = m_env.clock();
     request.connectionString = m_env.connectionString;
-    const bool every =
-        std::find(m_env.stationClasses.begin(), m_env.stationClasses.end(), 0) != m_env.stationClasses.end();
-    request.allStations = m_stationChoice->currentIndex() == 1 || every;
-    if (!request.allStations)
-        request.printClasses = m_env.stationClasses;
+    chooseStations(request, m_env.stationClasses, m_stationChoice->currentIndex() == 1);
     return request;
 }
 
