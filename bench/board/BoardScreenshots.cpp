@@ -6,6 +6,7 @@
 // "...-size<N>.png".
 // Needs the test server's environment (scripts/posdb-env.sh).
 #include "app/LanguageTable.h"
+#include "bench/support/Screenshot.h"
 #include "board/ControlIds.h"
 #include "controls/RoundButton2.h"
 #include "tests/board/BoardRig.h"
@@ -15,17 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <cstdio>
-
-namespace {
-bool save(CQuorvelDlg& dlg, const QString& folder, const QString& name)
-{
-    QApplication::processEvents();
-    const QString path = QDir(folder).filePath(name);
-    const bool ok = dlg.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
-}
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -87,20 +77,20 @@ int main(int argc, char** argv)
             rig.tick();
             // A dish with several tables, as a cook would pick it.
             dlg.dishButton(0)->click();
-            ok &= save(dlg, out, QStringLiteral("board-%1-all%2.png").arg(l.name, tag));
+            ok &= qv::bench::saveGrab(dlg, out, QStringLiteral("board-%1-all%2.png").arg(l.name, tag));
             {
                 const std::pair<int, const char*> views[] = {{board::ids::kViewTimeout, "timeout"},
                                                              {board::ids::kViewAddDish, "adddish"},
                                                              {board::ids::kViewTakeout, "takeout"}};
                 for (const auto& [id, name] : views) {
                     rig.button(id)->click();
-                    ok &= save(dlg, out, QStringLiteral("board-%1-%2%3.png").arg(l.name, name, tag));
+                    ok &= qv::bench::saveGrab(dlg, out, QStringLiteral("board-%1-%2%3.png").arg(l.name, name, tag));
                 }
                 rig.button(board::ids::kViewAll)->click();
                 // The second page of the dish grid.
                 if (!rig.button(board::ids::kDishNext)->isHidden()) {
                     rig.button(board::ids::kDishNext)->click();
-                    ok &= save(dlg, out, QStringLiteral("board-%1-page2%2.png").arg(l.name, tag));
+                    ok &= qv::bench::saveGrab(dlg, out, QStringLiteral("board-%1-page2%2.png").arg(l.name, tag));
                 }
             }
         }

@@ -4,6 +4,7 @@
 //   table_screenshots <output folder> <station folder with the delivered pictures>
 // Needs the test server's environment (scripts/posdb-env.sh).
 #include "app/LanguageTable.h"
+#include "bench/support/Screenshot.h"
 #include "controls/ListCtrlCl.h"
 #include "controls/RoundButton2.h"
 #include "db/DBSelect.h"
@@ -38,15 +39,6 @@ bool loadDemo()
         if (!db.exec(QString::fromUtf8(statement)))
             return false;
     return true;
-}
-
-bool save(QWidget& widget, const QString& folder, const QString& name)
-{
-    QApplication::processEvents();
-    const QString path = QDir(folder).filePath(name);
-    const bool ok = widget.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
 }
 
 // The first occupied table of the floor shown with served and unserved dishes.
@@ -97,7 +89,7 @@ int main(int argc, char** argv)
             dlg.m_nPrintCount = 1;
             dlg.resize(size);
             dlg.show();
-            ok &= save(dlg, out, QStringLiteral("tables-%1-picker-%2.png").arg(name, tag));
+            ok &= qv::bench::saveGrab(dlg, out, QStringLiteral("tables-%1-picker-%2.png").arg(name, tag));
             CRoundButton2* table = busyTable(*dlg.picker());
             if (!table) {
                 std::fprintf(stderr, "no occupied table on the first floor\n");
@@ -107,7 +99,7 @@ int main(int argc, char** argv)
             QApplication::processEvents();
             if (dlg.unservedList()->GetItemCount() > 0)
                 dlg.unservedList()->selectRow(0);
-            ok &= save(dlg, out, QStringLiteral("tables-%1-table-%2.png").arg(name, tag));
+            ok &= qv::bench::saveGrab(dlg, out, QStringLiteral("tables-%1-table-%2.png").arg(name, tag));
         }
     }
     return ok ? 0 : 1;
