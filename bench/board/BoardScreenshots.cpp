@@ -78,20 +78,18 @@ int main(int argc, char** argv)
             // A dish with several tables, as a cook would pick it.
             dlg.dishButton(0)->click();
             ok &= qv::bench::saveGrab(dlg, out, QStringLiteral("board-%1-all%2.png").arg(l.name, tag));
-            {
-                const std::pair<int, const char*> views[] = {{board::ids::kViewTimeout, "timeout"},
-                                                             {board::ids::kViewAddDish, "adddish"},
-                                                             {board::ids::kViewTakeout, "takeout"}};
-                for (const auto& [id, name] : views) {
-                    rig.button(id)->click();
-                    ok &= qv::bench::saveGrab(dlg, out, QStringLiteral("board-%1-%2%3.png").arg(l.name, name, tag));
-                }
-                rig.button(board::ids::kViewAll)->click();
-                // The second page of the dish grid.
-                if (!rig.button(board::ids::kDishNext)->isHidden()) {
-                    rig.button(board::ids::kDishNext)->click();
-                    ok &= qv::bench::saveGrab(dlg, out, QStringLiteral("board-%1-page2%2.png").arg(l.name, tag));
-                }
+            const std::pair<int, const char*> views[] = {{board::ids::kViewTimeout, "timeout"},
+                                                         {board::ids::kViewAddDish, "adddish"},
+                                                         {board::ids::kViewTakeout, "takeout"}};
+            for (const auto& [id, name] : views) {
+                rig.button(id)->click();
+                ok &= qv::bench::saveGrab(dlg, out, QStringLiteral("board-%1-%2%3.png").arg(l.name, name, tag));
+            }
+            rig.button(board::ids::kViewAll)->click();
+            // The second page of the dish grid.
+            if (!rig.button(board::ids::kDishNext)->isHidden()) {
+                rig.button(board::ids::kDishNext)->click();
+                ok &= qv::bench::saveGrab(dlg, out, QStringLiteral("board-%1-page2%2.png").arg(l.name, tag));
             }
         }
     }
