@@ -117,9 +117,12 @@ FittedText FitWrapped(QFont font, const QString& text, int width, int height, in
         wrappedLines(f, text, width, &block);
         return wordsFit(QFontMetrics(f), text, width) && std::ceil(block) <= height;
     };
-    while (pixels > floor && !fits(font))
+    bool fit = fits(font);
+    while (!fit && pixels > floor) {
         setPixels(font, --pixels);
-    if (fits(font))
+        fit = fits(font);
+    }
+    if (fit)
         return {font, text};
     // Still too much: the lines that fit, the last of them ending in "…".
     const QFontMetrics metrics(font);
