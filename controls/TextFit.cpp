@@ -132,10 +132,9 @@ FittedText FitWrapped(QFont font, const QString& text, int width, int height, in
     const int room = std::max(1, static_cast<int>(height / std::max(1.0, lineHeight)));
     QStringList kept = lines.mid(0, room);
     QString& last = kept.last();
-    if (kept.size() < lines.size())
-        last += QStringLiteral(" ") + lines.mid(room).join(QLatin1Char(' '));
     // The last line shown ends in "…" whenever text was left out.
     if (kept.size() < lines.size()) {
+        last += QStringLiteral(" ") + lines.mid(room).join(QLatin1Char(' '));
         last = elideTo(metrics, last, width);
         if (!last.endsWith(QStringLiteral("…")))
             last = elideTo(metrics, last + QStringLiteral("…"), width);
