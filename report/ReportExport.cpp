@@ -83,8 +83,7 @@ QByteArray csvDocument(const ServiceReport& r)
     out += csvRow({minutesHeader(text::kP90Wait), formatMinutes(t.p90Seconds)});
     out += csvRow({GetText(text::kServedLate) + QStringLiteral(" (%)"), latePercent(t)});
     out += csvRow({GetText(text::kLinesOpen), QString::number(r.openLines)});
-    out += csvRow({minutesHeader(text::kLongestWaiting),
-                   r.longestWaitingSeconds ? formatMinutes(static_cast<double>(*r.longestWaitingSeconds)) : QString()});
+    out += csvRow({minutesHeader(text::kLongestWaiting), formatMinutes(r.longestWaitingSeconds)});
 
     out += QStringLiteral("\r\n") + csvRow({GetText(text::kPerHour)});
     out += csvRow(QStringList{GetText(text::kHour)} + waitHeaders());
@@ -270,8 +269,7 @@ QString htmlDocument(const ServiceReport& r)
         {text::kP90Wait, formatWait(t.p90Seconds)},
         {text::kServedLate, formatShare(t.lateShare())},
         {text::kLinesOpen, QString::number(r.openLines)},
-        {text::kLongestWaiting,
-         r.longestWaitingSeconds ? formatWait(static_cast<double>(*r.longestWaitingSeconds)) : QStringLiteral("–")},
+        {text::kLongestWaiting, formatWait(r.longestWaitingSeconds)},
     };
     s += QStringLiteral("<div class=\"tiles\">");
     for (const auto& [id, value] : tiles)

@@ -269,7 +269,7 @@ void CReportDlg::fillTables()
         formatWait(t.p90Seconds),
         formatShare(t.lateShare()),
         m_report ? QString::number(r.openLines) : QStringLiteral("–"),
-        r.longestWaitingSeconds ? formatWait(static_cast<double>(*r.longestWaitingSeconds)) : QStringLiteral("–"),
+        formatWait(r.longestWaitingSeconds),
     };
     for (size_t i = 0; i < m_figureValues.size(); ++i)
         m_figureValues[i]->setText(values[i]);
