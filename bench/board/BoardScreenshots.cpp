@@ -21,16 +21,13 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <output folder> [station folder]\n", argv[0]);
+    const std::optional<QString> output = qv::bench::outputFolder(argc, argv, 1, "<output folder> [station folder]");
+    if (!output)
         return 2;
-    }
-    // Absolute now: the board runs in a station folder of its own.
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString out = *output;
     const QString station = argc > 2 ? QDir(QString::fromLocal8Bit(argv[2])).absolutePath() : QString();
     const QString textSize = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     const QString suffix = textSize.isEmpty() ? QString() : QStringLiteral("-size") + textSize;
-    QDir().mkpath(out);
     if (!TestPosDb::instance().loadDemoData()) {
         std::fprintf(stderr, "could not load the demo data\n");
         return 1;

@@ -17,4 +17,15 @@ bool saveGrab(QWidget& widget, const QString& folder, const QString& name)
     return ok;
 }
 
+std::optional<QString> outputFolder(int argc, char** argv, int required, const char* arguments)
+{
+    if (argc < required + 1) {
+        std::fprintf(stderr, "usage: %s %s\n", argv[0], arguments);
+        return std::nullopt;
+    }
+    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(folder);
+    return folder;
+}
+
 }  // namespace qv::bench

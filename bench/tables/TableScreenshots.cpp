@@ -59,12 +59,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <output folder> <station folder>\n", argv[0]);
+    const std::optional<QString> output = qv::bench::outputFolder(argc, argv, 2, "<output folder> <station folder>");
+    if (!output)
         return 2;
-    }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(out);
+    const QString out = *output;
     if (!loadDemo()) {
         std::fprintf(stderr, "could not load the demo data\n");
         return 1;
