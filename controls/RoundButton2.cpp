@@ -250,8 +250,6 @@ CRoundButton2::LaidOutText CRoundButton2::layOutCaption(int top) const
     // A caption that does not fit is set smaller (not below a readable size) and then cut
     // with "…", instead of losing its second line or its end without a mark.
     const controls::FittedText fitted = controls::FitWrapped(captionFont(), caption, r.width(), r.height());
-    QTextOption option(Qt::AlignHCenter);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     const int measured = controls::WrappedHeight(fitted.font, fitted.text, r.width());
     // A block shorter than the button is centred vertically; a taller one starts at the top.
     if (r.height() > measured) {

@@ -117,9 +117,12 @@ FittedText FitWrapped(QFont font, const QString& text, int width, int height, in
         wrappedLines(f, text, width, &block);
         return wordsFit(QFontMetrics(f), text, width) && std::ceil(block) <= height;
     };
-    while (pixels > floor && !fits(font))
+    bool fit = fits(font);
+    while (!fit && pixels > floor) {
         setPixels(font, --pixels);
-    if (fits(font))
+        fit = fits(font);
+    }
+    if (fit)
         return {font, text};
     // Still too much: the lines that fit, the last of them ending in "…".
     const QFontMetrics metrics(font);
@@ -129,10 +132,9 @@ FittedText FitWrapped(QFont font, const QString& text, int width, int height, in
     const int room = std::max(1, static_cast<int>(height / std::max(1.0, lineHeight)));
     QStringList kept = lines.mid(0, room);
     QString& last = kept.last();
-    if (kept.size() < lines.size())
-        last += QStringLiteral(" ") + lines.mid(room).join(QLatin1Char(' '));
     // The last line shown ends in "…" whenever text was left out.
     if (kept.size() < lines.size()) {
+        last += QStringLiteral(" ") + lines.mid(room).join(QLatin1Char(' '));
         last = elideTo(metrics, last, width);
         if (!last.endsWith(QStringLiteral("…")))
             last = elideTo(metrics, last + QStringLiteral("…"), width);

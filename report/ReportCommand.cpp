@@ -90,11 +90,8 @@ int runReportCommand(int argc, char** argv, const QString& callerFolder)
     ReportRequest request;
     request.day = day;
     request.now = QDateTime::currentDateTime();
-    const bool every = std::find(settings.ClassListChecked.begin(), settings.ClassListChecked.end(), 0) !=
-                       settings.ClassListChecked.end();
-    request.allStations = args.allStations || every;
-    if (!request.allStations)
-        request.printClasses.assign(settings.ClassListChecked.begin(), settings.ClassListChecked.end());
+    const std::vector<int> classes(settings.ClassListChecked.begin(), settings.ClassListChecked.end());
+    chooseStations(request, classes, args.allStations);
 
     ReadResult read = readReportRows(request);
     if (!read.ok) {

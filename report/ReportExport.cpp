@@ -51,10 +51,17 @@ QString minutesHeader(int id)
     return GetText(id) + QStringLiteral(" (") + GetText(text::kMinutes) + QLatin1Char(')');
 }
 
+// The share served late in percent with one decimal ("40.0"); empty without lines.
+QString latePercent(const WaitFigures& w)
+{
+    const std::optional<double> share = w.lateShare();
+    return share ? QString::number(*share * 100.0, 'f', 1) : QString();
+}
+
 QStringList waitColumns(const WaitFigures& w)
 {
     return {QString::number(w.lines), formatPortions(w.portions), formatMinutes(w.medianSeconds),
-            formatMinutes(w.p90Seconds), w.lateShare() ? QString::number(*w.lateShare() * 100.0, 'f', 1) : QString()};
+            formatMinutes(w.p90Seconds), latePercent(w)};
 }
 
 QStringList waitHeaders()
@@ -74,11 +81,9 @@ QByteArray csvDocument(const ServiceReport& r)
     out += csvRow({GetText(text::kPortionsServed), formatPortions(t.portions)});
     out += csvRow({minutesHeader(text::kMedianWait), formatMinutes(t.medianSeconds)});
     out += csvRow({minutesHeader(text::kP90Wait), formatMinutes(t.p90Seconds)});
-    out += csvRow({GetText(text::kServedLate) + QStringLiteral(" (%)"),
-                   t.lateShare() ? QString::number(*t.lateShare() * 100.0, 'f', 1) : QString()});
+    out += csvRow({GetText(text::kServedLate) + QStringLiteral(" (%)"), latePercent(t)});
     out += csvRow({GetText(text::kLinesOpen), QString::number(r.openLines)});
-    out += csvRow({minutesHeader(text::kLongestWaiting),
-                   r.longestWaitingSeconds ? formatMinutes(static_cast<double>(*r.longestWaitingSeconds)) : QString()});
+    out += csvRow({minutesHeader(text::kLongestWaiting), formatMinutes(r.longestWaitingSeconds)});
 
     out += QStringLiteral("\r\n") + csvRow({GetText(text::kPerHour)});
     out += csvRow(QStringList{GetText(text::kHour)} + waitHeaders());
@@ -264,8 +269,7 @@ QString htmlDocument(const ServiceReport& r)
         {text::kP90Wait, formatWait(t.p90Seconds)},
         {text::kServedLate, formatShare(t.lateShare())},
         {text::kLinesOpen, QString::number(r.openLines)},
-        {text::kLongestWaiting,
-         r.longestWaitingSeconds ? formatWait(static_cast<double>(*r.longestWaitingSeconds)) : QStringLiteral("–")},
+        {text::kLongestWaiting, formatWait(r.longestWaitingSeconds)},
     };
     s += QStringLiteral("<div class=\"tiles\">");
     for (const auto& [id, value] : tiles)

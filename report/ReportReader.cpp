@@ -1,9 +1,11 @@
 #include "report/ReportReader.h"
 
+#include "db/ConnectionTimeouts.h"
 #include "db/OdbcHandles.h"
 #include "report/ReportStatements.h"
 #include "report/ServiceDay.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -29,8 +31,9 @@ double toReal(QByteArrayView bytes)
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // Binds the day's window and the classes once per table of the union.
-void bindWindow(qv::odbc::Statement& st, const ReportRequest& request, const QDateTime& from, const QDateTime& to)
+void bindWindow(qv::odbc::Statement& st, const ReportRequest& request)
 {
+    const QDateTime from = serviceDayStart(request.day), to = serviceDayEnd(request.day);
     SQLUSMALLINT n = 1;
     for (int table = 0; table < 2; ++table) {
         st.bindText(n++, from.toString(kTimeFormat));
@@ -49,7 +52,7 @@ int classCount(const ReportRequest& request)
 void readServed(qv::odbc::Connection& connection, const ReportRequest& request, std::vector<ServedLine>& out)
 {
     qv::odbc::Statement st(connection);
-    bindWindow(st, request, serviceDayStart(request.day), serviceDayEnd(request.day));
+    bindWindow(st, request);
     st.execute(sql::servedLines(classCount(request)));
     RowReader rows(st);
     const int id = rows.column("order_detail_id"), end = rows.column("end_time"), wait = rows.column("wait_s"),
@@ -73,7 +76,7 @@ void readServed(qv::odbc::Connection& connection, const ReportRequest& request, 
 void readOpen(qv::odbc::Connection& connection, const ReportRequest& request, std::vector<OpenLine>& out)
 {
     qv::odbc::Statement st(connection);
-    bindWindow(st, request, serviceDayStart(request.day), serviceDayEnd(request.day));
+    bindWindow(st, request);
     st.execute(sql::openLines(classCount(request)));
     RowReader rows(st);
     const int id = rows.column("order_detail_id"), ordered = rows.column("order_time"),
@@ -112,15 +115,23 @@ void readNames(qv::odbc::Connection& connection, ReportRows& out)
 }
 }  // namespace
 
+bool servesEveryClass(const std::vector<int>& stationClasses)
+{
+    return std::find(stationClasses.begin(), stationClasses.end(), 0) != stationClasses.end();
+}
+
+void chooseStations(ReportRequest& request, const std::vector<int>& stationClasses, bool allStations)
+{
+    request.allStations = allStations || servesEveryClass(stationClasses);
+    request.printClasses.clear();
+    if (!request.allStations)
+        request.printClasses = stationClasses;
+}
+
 QString boundedConnectionString(const ReportRequest& request)
 {
-    QString text = request.connectionString;
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char(';')))
-        text += QLatin1Char(';');
-    const int read = std::max(1, request.readTimeoutSeconds);
-    return text + QStringLiteral("CONN_TIMEOUT=%1;READ_TIMEOUT=%2;WRITE_TIMEOUT=%2;")
-                      .arg(std::max(1, request.loginTimeoutSeconds))
-                      .arg(read);
+    return qv::db::withTimeouts(request.connectionString,
+                                {request.loginTimeoutSeconds, request.readTimeoutSeconds, request.readTimeoutSeconds});
 }
 
 ReadResult readReportRows(const ReportRequest& request)

@@ -13,6 +13,12 @@ struct ReadResult {
 
 ReadResult readReportRows(const ReportRequest& request);
 
+// A station whose print classes hold 0 serves every class.
+bool servesEveryClass(const std::vector<int>& stationClasses);
+// The request's stations: every class when asked for or when the station serves them all,
+// else the station's own classes.
+void chooseStations(ReportRequest& request, const std::vector<int>& stationClasses, bool allStations);
+
 // The request's connection string with its login and read/write time-outs.
 QString boundedConnectionString(const ReportRequest& request);
 

@@ -6,6 +6,7 @@
 // "...-size<N>.png".
 // Needs the test server's environment (scripts/posdb-env.sh).
 #include "app/LanguageTable.h"
+#include "bench/support/Screenshot.h"
 #include "board/ControlIds.h"
 #include "controls/RoundButton2.h"
 #include "tests/board/BoardRig.h"
@@ -16,31 +17,17 @@
 #include <QFile>
 #include <cstdio>
 
-namespace {
-bool save(CQuorvelDlg& dlg, const QString& folder, const QString& name)
-{
-    QApplication::processEvents();
-    const QString path = QDir(folder).filePath(name);
-    const bool ok = dlg.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
-}
-}  // namespace
-
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <output folder> [station folder]\n", argv[0]);
+    const std::optional<QString> output = qv::bench::outputFolder(argc, argv, 1, "<output folder> [station folder]");
+    if (!output)
         return 2;
-    }
-    // Absolute now: the board runs in a station folder of its own.
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString out = *output;
     const QString station = argc > 2 ? QDir(QString::fromLocal8Bit(argv[2])).absolutePath() : QString();
     const QString textSize = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     const QString suffix = textSize.isEmpty() ? QString() : QStringLiteral("-size") + textSize;
-    QDir().mkpath(out);
     if (!TestPosDb::instance().loadDemoData()) {
         std::fprintf(stderr, "could not load the demo data\n");
         return 1;
@@ -87,21 +74,19 @@ int main(int argc, char** argv)
             rig.tick();
             // A dish with several tables, as a cook would pick it.
             dlg.dishButton(0)->click();
-            ok &= save(dlg, out, QStringLiteral("board-%1-all%2.png").arg(l.name, tag));
-            {
-                const std::pair<int, const char*> views[] = {{board::ids::kViewTimeout, "timeout"},
-                                                             {board::ids::kViewAddDish, "adddish"},
-                                                             {board::ids::kViewTakeout, "takeout"}};
-                for (const auto& [id, name] : views) {
-                    rig.button(id)->click();
-                    ok &= save(dlg, out, QStringLiteral("board-%1-%2%3.png").arg(l.name, name, tag));
-                }
-                rig.button(board::ids::kViewAll)->click();
-                // The second page of the dish grid.
-                if (!rig.button(board::ids::kDishNext)->isHidden()) {
-                    rig.button(board::ids::kDishNext)->click();
-                    ok &= save(dlg, out, QStringLiteral("board-%1-page2%2.png").arg(l.name, tag));
-                }
+            ok &= qv::bench::saveGrab(dlg, out, QStringLiteral("board-%1-all%2.png").arg(l.name, tag));
+            const std::pair<int, const char*> views[] = {{board::ids::kViewTimeout, "timeout"},
+                                                         {board::ids::kViewAddDish, "adddish"},
+                                                         {board::ids::kViewTakeout, "takeout"}};
+            for (const auto& [id, name] : views) {
+                rig.button(id)->click();
+                ok &= qv::bench::saveGrab(dlg, out, QStringLiteral("board-%1-%2%3.png").arg(l.name, name, tag));
+            }
+            rig.button(board::ids::kViewAll)->click();
+            // The second page of the dish grid.
+            if (!rig.button(board::ids::kDishNext)->isHidden()) {
+                rig.button(board::ids::kDishNext)->click();
+                ok &= qv::bench::saveGrab(dlg, out, QStringLiteral("board-%1-page2%2.png").arg(l.name, tag));
             }
         }
     }

@@ -5,6 +5,7 @@
 // Needs the test server's environment (scripts/posdb-env.sh); scripts/report-screenshots.sh
 // runs it and renders the HTML page with a headless browser.
 #include "app/LanguageTable.h"
+#include "bench/support/Screenshot.h"
 #include "report/ReportExport.h"
 #include "report/dialog/ReportDlg.h"
 #include "tests/support/TestPosDb.h"
@@ -32,27 +33,16 @@ bool loadEvening()
         "180 + (seq * 104729) % 900 + IF(item < 1019, 420, IF(item >= 1031 AND item < 1046, 600, 0)) AS w "
         "FROM (SELECT seq, 1001 + (seq * 37) % 60 AS item FROM seq_1_to_700) a) s;\n"));
 }
-
-bool save(QWidget& widget, const QString& folder, const QString& name)
-{
-    QApplication::processEvents();
-    const QString path = QDir(folder).filePath(name);
-    const bool ok = widget.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
-}
 }  // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <output folder> <station folder>\n", argv[0]);
+    const std::optional<QString> output = qv::bench::outputFolder(argc, argv, 2, "<output folder> <station folder>");
+    if (!output)
         return 2;
-    }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(out);
+    const QString out = *output;
     if (!loadEvening()) {
         std::fprintf(stderr, "could not load the demo data\n");
         return 1;
@@ -79,7 +69,8 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "the report was not read: %s\n", qPrintable(dlg.statusLabel()->text()));
                 return 1;
             }
-            ok &= save(dlg, out, QStringLiteral("report-%1x%2-%3.png").arg(size.width()).arg(size.height()).arg(tag));
+            ok &= qv::bench::saveGrab(
+                dlg, out, QStringLiteral("report-%1x%2-%3.png").arg(size.width()).arg(size.height()).arg(tag));
             if (QLatin1String(tag) == QLatin1String("en") && size.width() == 1920)
                 ok &= dlg.exportTo(QDir(out).filePath(QStringLiteral("report-example.html")));
         }

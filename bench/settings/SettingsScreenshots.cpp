@@ -3,6 +3,7 @@
 //   settings_screenshots <output folder> [station folder with the language files]
 // Needs the test server's environment (scripts/posdb-env.sh).
 #include "app/LanguageTable.h"
+#include "bench/support/Screenshot.h"
 #include "platform/ProgramFolder.h"
 #include "settings/dialog/SetSystemDlg.h"
 #include "tests/support/TestPosDb.h"
@@ -26,14 +27,12 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <output folder> [station folder]\n", argv[0]);
+    const std::optional<QString> output = qv::bench::outputFolder(argc, argv, 1, "<output folder> [station folder]");
+    if (!output)
         return 2;
-    }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString out = *output;
     const QString station =
         QDir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(QV_STATION_DIR_DEFAULT)).absolutePath();
-    QDir().mkpath(out);
     if (!TestPosDb::instance().loadDemoData()) {
         std::fprintf(stderr, "could not load the demo data\n");
         return 1;

@@ -4,6 +4,7 @@
 //   table_screenshots <output folder> <station folder with the delivered pictures>
 // Needs the test server's environment (scripts/posdb-env.sh).
 #include "app/LanguageTable.h"
+#include "bench/support/Screenshot.h"
 #include "controls/ListCtrlCl.h"
 #include "controls/RoundButton2.h"
 #include "db/DBSelect.h"
@@ -40,15 +41,6 @@ bool loadDemo()
     return true;
 }
 
-bool save(QWidget& widget, const QString& folder, const QString& name)
-{
-    QApplication::processEvents();
-    const QString path = QDir(folder).filePath(name);
-    const bool ok = widget.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
-}
-
 // The first occupied table of the floor shown with served and unserved dishes.
 CRoundButton2* busyTable(CStaticTable& picker)
 {
@@ -67,12 +59,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <output folder> <station folder>\n", argv[0]);
+    const std::optional<QString> output = qv::bench::outputFolder(argc, argv, 2, "<output folder> <station folder>");
+    if (!output)
         return 2;
-    }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(out);
+    const QString out = *output;
     if (!loadDemo()) {
         std::fprintf(stderr, "could not load the demo data\n");
         return 1;
@@ -97,7 +87,7 @@ int main(int argc, char** argv)
             dlg.m_nPrintCount = 1;
             dlg.resize(size);
             dlg.show();
-            ok &= save(dlg, out, QStringLiteral("tables-%1-picker-%2.png").arg(name, tag));
+            ok &= qv::bench::saveGrab(dlg, out, QStringLiteral("tables-%1-picker-%2.png").arg(name, tag));
             CRoundButton2* table = busyTable(*dlg.picker());
             if (!table) {
                 std::fprintf(stderr, "no occupied table on the first floor\n");
@@ -107,7 +97,7 @@ int main(int argc, char** argv)
             QApplication::processEvents();
             if (dlg.unservedList()->GetItemCount() > 0)
                 dlg.unservedList()->selectRow(0);
-            ok &= save(dlg, out, QStringLiteral("tables-%1-table-%2.png").arg(name, tag));
+            ok &= qv::bench::saveGrab(dlg, out, QStringLiteral("tables-%1-table-%2.png").arg(name, tag));
         }
     }
     return ok ? 0 : 1;

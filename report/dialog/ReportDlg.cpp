@@ -1,6 +1,7 @@
 #include "report/dialog/ReportDlg.h"
 
 #include "app/LanguageTable.h"
+#include "controls/ControlFonts.h"
 #include "report/ReportExport.h"
 #include "report/ReportTexts.h"
 #include "report/ServiceDay.h"
@@ -25,13 +26,6 @@
 namespace qv::report {
 
 namespace {
-const QStringList& fontFamilies()
-{
-    static const QStringList families = {QStringLiteral("Microsoft YaHei"), QStringLiteral("微软雅黑"),
-                                         QStringLiteral("Noto Sans CJK SC")};
-    return families;
-}
-
 QTableWidget* makeTable(QWidget* parent, const QList<int>& headerIds)
 {
     auto* table = new QTableWidget(parent);
@@ -54,7 +48,7 @@ void setRow(QTableWidget* table, int row, const QStringList& cells)
 {
     for (int c = 0; c < cells.size(); ++c) {
         auto* item = new QTableWidgetItem(cells[c]);
-        item->setTextAlignment(c == 0 ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignRight | Qt::AlignVCenter));
+        item->setTextAlignment(Qt::AlignVCenter | (c == 0 ? Qt::AlignLeft : Qt::AlignRight));
         table->setItem(row, c, item);
     }
 }
@@ -168,7 +162,7 @@ CReportDlg::CReportDlg(ReportDlgEnvironment environment, QWidget* parent)
     main->addLayout(grid, 1);
 
     // A station that serves every print class has nothing narrower to show.
-    if (std::find(m_env.stationClasses.begin(), m_env.stationClasses.end(), 0) != m_env.stationClasses.end()) {
+    if (servesEveryClass(m_env.stationClasses)) {
         m_stationChoice->setCurrentIndex(1);
         m_stationChoice->setEnabled(false);
     }
@@ -191,7 +185,7 @@ void CReportDlg::fitToSize(const QSize& size)
     // Text sizes as the board's: about 20 px at 1080 lines, never below 13.
     const int body = std::max(13, size.height() * 18 / 1080);
     QFont font;
-    font.setFamilies(fontFamilies());
+    font.setFamilies(controls::YaHeiFamilies());
     font.setPixelSize(body);
     setFont(font);
     QFont bold = font;
@@ -224,11 +218,7 @@ ReportRequest CReportDlg::currentRequest() const
     request.day = m_dayEdit->date();
     request.now = m_env.clock();
     request.connectionString = m_env.connectionString;
-    const bool every =
-        std::find(m_env.stationClasses.begin(), m_env.stationClasses.end(), 0) != m_env.stationClasses.end();
-    request.allStations = m_stationChoice->currentIndex() == 1 || every;
-    if (!request.allStations)
-        request.printClasses = m_env.stationClasses;
+    chooseStations(request, m_env.stationClasses, m_stationChoice->currentIndex() == 1);
     return request;
 }
 
@@ -279,7 +269,7 @@ void CReportDlg::fillTables()
         formatWait(t.p90Seconds),
         formatShare(t.lateShare()),
         m_report ? QString::number(r.openLines) : QStringLiteral("–"),
-        r.longestWaitingSeconds ? formatWait(static_cast<double>(*r.longestWaitingSeconds)) : QStringLiteral("–"),
+        formatWait(r.longestWaitingSeconds),
     };
     for (size_t i = 0; i < m_figureValues.size(); ++i)
         m_figureValues[i]->setText(values[i]);
@@ -297,10 +287,7 @@ void CReportDlg::fillTables()
                {o.dish, o.table, formatOrdered(o.ordered, r.day), formatWait(static_cast<double>(o.waitingSeconds)),
                 formatPortions(o.unserved)});
     }
-    if (m_report)
-        m_chart->showReport(*m_report);
-    else
-        m_chart->showReport(empty);
+    m_chart->showReport(r);
 }
 
 bool CReportDlg::exportTo(const QString& path)
