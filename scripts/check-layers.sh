@@ -43,12 +43,16 @@ def layer_of(rel: str):
 
 include = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 faults = []
-for path in sorted(root.glob("**/*")):
+# Only the product's folders are read: not the build trees, nor a database folder that a
+# server is writing to meanwhile.
+PRODUCT = ("platform", "app", "settings", "db", "tickets", "board", "report", "controls", "tables")
+paths = [p for top in PRODUCT if (root / top).is_dir() for p in (root / top).rglob("*")]
+for path in sorted(paths):
     if path.suffix not in (".h", ".cpp") or not path.is_file():
         continue
     rel = path.relative_to(root).as_posix()
     own = layer_of(rel)
-    if own is None or rel.startswith(("build", "tests/", "bench/", "tools/")):
+    if own is None:
         continue
     for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
         m = include.match(line)
