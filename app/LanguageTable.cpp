@@ -93,3 +93,12 @@ QString GetText(int id)
 {
     return LanguageTable().GetText(id);
 }
+
+bool qv::fillPlaceholder(QString& text, QLatin1String placeholder, const QString& value)
+{
+    const qsizetype at = text.indexOf(placeholder);
+    if (at < 0)
+        return false;
+    text.replace(at, placeholder.size(), value);
+    return true;
+}

@@ -48,3 +48,9 @@ private:
 // The program-wide table, filled once at start-up.
 CLanguageTable& LanguageTable();
 QString GetText(int id);
+
+namespace qv {
+// Puts `value` in place of the first `placeholder` ("%s", "%d") of a text from the language
+// files; nothing else in the text is taken as a format. False when the text has none.
+bool fillPlaceholder(QString& text, QLatin1String placeholder, const QString& value);
+}  // namespace qv

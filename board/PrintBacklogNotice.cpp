@@ -24,14 +24,8 @@ QString PrintBacklogNotice::NoticeText(const PrintBacklog& backlog)
     if (!backlog.held())
         return {};
     QString text = GetText(250);
-    const QString count = QString::number(static_cast<qulonglong>(backlog.waiting));
-    const QString time = backlog.since.toString(QStringLiteral("HH:mm"));
-    const qsizetype d = text.indexOf(QLatin1String("%d"));
-    if (d >= 0)
-        text.replace(d, 2, count);
-    const qsizetype s = text.indexOf(QLatin1String("%s"));
-    if (s >= 0)
-        text.replace(s, 2, time);
+    qv::fillPlaceholder(text, QLatin1String("%d"), QString::number(static_cast<qulonglong>(backlog.waiting)));
+    qv::fillPlaceholder(text, QLatin1String("%s"), backlog.since.toString(QStringLiteral("HH:mm")));
     return text;
 }
 

@@ -10,12 +10,9 @@ QString reportText(int id, const QStringList& values)
 {
     QString text = GetText(id);
     // The language files write their placeholders printf-style: one %s per value, in order.
-    for (const QString& value : values) {
-        const qsizetype at = text.indexOf(QLatin1String("%s"));
-        if (at < 0)
+    for (const QString& value : values)
+        if (!qv::fillPlaceholder(text, QLatin1String("%s"), value))
             break;
-        text.replace(at, 2, value);
-    }
     return text;
 }
 

@@ -14,10 +14,7 @@ QString DatabaseOutage::markText() const
 {
     QString text = GetText(229);
     const QString time = m_since.toString(QStringLiteral("HH:mm"));
-    const qsizetype at = text.indexOf(QLatin1String("%s"));
-    if (at >= 0)
-        text.replace(at, 2, time);
-    else
+    if (!qv::fillPlaceholder(text, QLatin1String("%s"), time))
         text += QLatin1Char(' ') + time;
     return text;
 }
