@@ -5,6 +5,7 @@
 #include "app/Log.h"
 #include "board/BoardLayout.h"
 #include "board/ControlIds.h"
+#include "controls/ControlFonts.h"
 #include "controls/RoundButton2.h"
 #include "controls/TextFit.h"
 
@@ -23,13 +24,6 @@ const char* const kModule = "QuorvelDlg";
 enum Pair { kLabel, kDish, kF3, kF5, kNormal, kUp, kDown, kDishWarn, kOrder, kPairCount };
 const char* const kPairFiles[kPairCount] = {"btn_label", "DishImage", "btn_f3", "btn_f5", "btn_normal",
                                             "btn_up", "btn_down", "DishImage_warn", "OrderImage"};
-
-const QStringList& fontFamilies()
-{
-    static const QStringList families = {QStringLiteral("Microsoft YaHei"), QStringLiteral("微软雅黑"),
-                                         QStringLiteral("Noto Sans CJK SC")};
-    return families;
-}
 
 // Fixed buttons: id, picture pair, caption text id (0: no caption).
 struct FixedButton {
@@ -132,7 +126,7 @@ void CQuorvelDlg::createControls()
 QFont CQuorvelDlg::operateFont() const
 {
     QFont font = this->font();
-    font.setFamilies(fontFamilies());
+    font.setFamilies(controls::YaHeiFamilies());
     font.setPixelSize(std::max(1, m_fontSizes.operate));
     return font;
 }
@@ -140,7 +134,7 @@ QFont CQuorvelDlg::operateFont() const
 QFont CQuorvelDlg::areaFont(int size) const
 {
     QFont font;
-    font.setFamilies(fontFamilies());
+    font.setFamilies(controls::YaHeiFamilies());
     font.setWeight(QFont::DemiBold);  // 600
     font.setPixelSize(std::max(1, Y(m_nClientHeight, size)));
     font.setStyleStrategy(QFont::PreferAntialias);
