@@ -30,11 +30,11 @@ int atLeastOneSecond(int seconds) { return std::max(1, seconds); }
 // rather than refused: a refused connection fails in milliseconds.
 constexpr double kTimeoutShare = 0.8;
 
-// A server that keeps hanging is asked again after a pause that doubles each time, up to
-// this many times the first one: the window then stalls for one time-out in a growing
-// interval instead of every other interval, and a server that is back is still found
-// within a periodic refresh or so.
-constexpr int kLongestPauseFactor = 4;
+// A server that keeps hanging is asked again after a pause that doubles each time, this many
+// times at most (up to four times the first one): the window then stalls for one time-out in
+// a growing interval instead of every other interval, and a server that is back is still
+// found within a periodic refresh or so.
+constexpr int kMostPauseDoublings = 2;
 }  // namespace
 
 void setConnectionTimeouts(const ConnectionTimeouts& timeouts)
@@ -95,8 +95,7 @@ std::optional<QString> serverUnansweredLately()
         return std::nullopt;
     const long long firstPauseMs =
         g_timeouts.unansweredPauseMs < 0 ? g_timeouts.loginSeconds * 1000LL : g_timeouts.unansweredPauseMs;
-    const int doublings = std::min(found->second.inARow - 1, 2);  // 1, 2, 4 times the first
-    const long long pauseMs = std::min(firstPauseMs << doublings, firstPauseMs * kLongestPauseFactor);
+    const long long pauseMs = firstPauseMs << std::min(found->second.inARow - 1, kMostPauseDoublings);
     if (Clock::now() - found->second.at < std::chrono::milliseconds(pauseMs))
         return found->second.text;
     // The pause is over: the next call asks the server again; the count of time-outs in a

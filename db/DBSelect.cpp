@@ -167,7 +167,7 @@ bool CDBSelect::readRows(const char* operation, int line, const QString& stateme
 }
 
 bool CDBSelect::execute(const char* operation, int line, const QString& statement, SQLLEN* rowsChanged,
-                        const Binder& bind, QString* driverText)
+                        const Binder& bind, QString* driverText, QString* sqlState)
 {
     if (!Connect()) {
         if (driverText)
@@ -188,6 +188,8 @@ bool CDBSelect::execute(const char* operation, int line, const QString& statemen
     } catch (const qv::odbc::Error& e) {
         if (driverText)
             *driverText = e.text();
+        if (sqlState)
+            *sqlState = e.sqlState();
         noteIfUnanswered(sinceStart(running), e.text(), e.sqlState());
         reportFailure(operation, line, e.text(), e.sqlState());
     } catch (...) {
@@ -669,29 +671,14 @@ bool CDBSelect::InsertPrintTasks(const QStringList& documents, QString* driverTe
 {
     if (documents.isEmpty())
         return true;
-    if (!Connect()) {
-        if (driverText)
-            *driverText = QStringLiteral("no connection");
-        return false;
-    }
-    try {
-        Statement st(*m_connection);
-        QString sql = QStringLiteral("INSERT INTO print_task (data) VALUES (?)");
-        for (int i = 0; i < documents.size(); ++i) {
-            st.bindText(static_cast<SQLUSMALLINT>(i + 1), documents[i]);
-            if (i > 0)
-                sql += QStringLiteral(", (?)");
-        }
-        st.execute(sql);
-        return true;
-    } catch (const qv::odbc::Error& e) {
-        if (driverText)
-            *driverText = e.text();
-        if (sqlState)
-            *sqlState = e.sqlState();
-        reportFailure("CDBSelect::InsertPrintTasks", __LINE__, e.text(), e.sqlState());
-    } catch (...) {
-        reportOther("CDBSelect::InsertPrintTasks", __LINE__);
-    }
-    return false;
+    QString sql = QStringLiteral("INSERT INTO print_task (data) VALUES (?)");
+    for (int i = 1; i < documents.size(); ++i)
+        sql += QStringLiteral(", (?)");
+    return execute(
+        "CDBSelect::InsertPrintTasks", __LINE__, sql, nullptr,
+        [&](Statement& st) {
+            for (int i = 0; i < documents.size(); ++i)
+                st.bindText(static_cast<SQLUSMALLINT>(i + 1), documents[i]);
+        },
+        driverText, sqlState);
 }

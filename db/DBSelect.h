@@ -92,9 +92,9 @@ public:
 
 private:
     // Connect, bind, run one statement without reading rows. On failure *driverText (when
-    // given) gets the driver's message.
+    // given) gets the driver's message and *sqlState its SQLSTATE.
     bool execute(const char* operation, int line, const QString& sql, SQLLEN* rowsChanged = nullptr,
-                 const Binder& bind = {}, QString* driverText = nullptr);
+                 const Binder& bind = {}, QString* driverText = nullptr, QString* sqlState = nullptr);
     // Shows (network only) and logs a failure; closes a connection that broke.
     void reportFailure(const char* operation, int line, const QString& driverText, const QString& sqlState);
     void reportOther(const char* operation, int line);

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -97,6 +98,38 @@ TEST_F(HungServerTest, AStatementOnAnOpenConnectionEndsWithItsReadTimeout)
     classes.clear();
     EXPECT_TRUE(conn.SelectInfoFromPrintClass(classes));
     EXPECT_EQ(classes.size(), 1u);
+}
+
+// Writes end the same way, the print worker's inserts as much as the board's servings: each
+// starts this thread's pause.
+TEST_F(HungServerTest, AWriteOnAnOpenConnectionEndsWithItsTimeoutAndStartsThePause)
+{
+    smallTimeouts(600000);
+    const struct {
+        const char* what;
+        std::function<bool(CDBSelect&)> run;
+    } cases[] = {
+        {"an update",
+         [](CDBSelect& c) { return c.ExecSql(QStringLiteral("UPDATE print_class SET print_class_name = 'Cold'")); }},
+        {"one print task", [](CDBSelect& c) { return c.InsertPrintTask(QStringLiteral("{}")); }},
+        {"print tasks in one statement",
+         [](CDBSelect& c) {
+             return c.InsertPrintTasks({QStringLiteral("{}"), QStringLiteral("{}")});
+         }},
+    };
+    for (const auto& c : cases) {
+        CDBSelect conn;
+        conn.SetQuiet(true);
+        ASSERT_TRUE(conn.Connect()) << c.what;
+        db().pauseOwnServer();
+        // The link is fresh: no liveness check, the statement itself waits for the answer.
+        EXPECT_FALSE(c.run(conn)) << c.what;
+        EXPECT_TRUE(qv::db::serverUnansweredLately().has_value()) << c.what;
+        EXPECT_FALSE(conn.IsOpen()) << c.what;
+        db().resumeOwnServer();
+        qv::db::forgetServerUnanswered();
+    }
+    EXPECT_TRUE(m_shown.isEmpty());
 }
 
 TEST_F(HungServerTest, ARefusedConnectStartsNoPause)
