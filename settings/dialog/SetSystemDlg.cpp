@@ -463,9 +463,7 @@ void CSetSystemDlg::OnBnClickedOk()
         // The text comes from a language file: only its first %d is filled, nothing else
         // in it is taken as a format.
         QString text = GetText(226);
-        const qsizetype at = text.indexOf(QStringLiteral("%d"));
-        if (at >= 0)
-            text.replace(at, 2, QString::number(kMinRefreshSeconds));
+        qv::fillPlaceholder(text, QLatin1String("%d"), QString::number(kMinRefreshSeconds));
         ShowMsgBoxOk(text);
         m_edtRefresh->setFocus(Qt::OtherFocusReason);
         return;

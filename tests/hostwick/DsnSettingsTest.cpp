@@ -1,9 +1,13 @@
 // Hostwick writes the data source that the station connects through.
 #include "DsnSettings.h"
 #include "tests/support/TestPosDb.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 TEST(Hostwick, SavedSettingsAreWhatTheStationConnectsWith)
 {
@@ -25,4 +29,24 @@ TEST(Hostwick, SavedSettingsAreWhatTheStationConnectsWith)
     ASSERT_TRUE(s.save());
     EXPECT_EQ(DsnSettings::load().port, goodPort);
     EXPECT_TRUE(DsnSettings::testConnection().isEmpty());
+}
+
+TEST(Hostwick, TheConnectionTestOfAHungServerEndsAndSaysSo)
+{
+    // A server that accepts the connection and then never answers (a stuck process): the
+    // test must still come back, with a failure to show, instead of holding Hostwick.
+    TestPosDb& db = TestPosDb::instance();
+    db.useOwnServer();
+    db.pauseOwnServer();
+    std::atomic<bool> done{false};
+    QString result;
+    std::thread test([&] {
+        result = DsnSettings::testConnection();
+        done = true;
+    });
+    const bool ended = qv::test::waitUntil([&] { return done.load(); }, 30000);
+    db.resumeOwnServer();  // lets a connection test that still waits come back, so it can be joined
+    test.join();
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(result.isEmpty());
 }

@@ -1,5 +1,7 @@
 #include "DsnSettings.h"
 
+#include "db/ConnectionTimeouts.h"
+
 #include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -151,10 +153,15 @@ QString DsnSettings::testConnection()
     SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(5), 0);
-    SQLCHAR cs[] = "DSN=brisko_pos;";
+    // The station's own limits: the login attribute alone does not bound the wait for the
+    // greeting of a server that hangs, the driver's keywords do.
+    const qv::db::ConnectionTimeouts timeouts;
+    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeouts.loginSeconds)), 0);
+    QByteArray cs = qv::db::withTimeouts(QStringLiteral("DSN=brisko_pos;"), timeouts).toUtf8();
     QString result;
-    if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, cs, SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT))) {
+    if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()), SQL_NTS, nullptr, 0,
+                                       nullptr, SQL_DRIVER_NOPROMPT))) {
         SQLDisconnect(dbc);
     } else {
         SQLCHAR state[6] = {};
